@@ -1,0 +1,68 @@
+#include "app/Shell.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace {
+Shell* g_shell = nullptr;
+}
+
+Shell::Shell()
+{
+    g_shell = this;
+    for (const WindowSpec& spec : WindowTable()) {
+        if (!spec.create)
+            continue;
+        QWidget* w = spec.create();
+        m_windows.insert(QString::fromLatin1(spec.className), w);
+        m_order.append(QString::fromLatin1(spec.className));
+        m_owned.append(w);
+    }
+}
+
+Shell::~Shell()
+{
+    for (auto it = m_owned.rbegin(); it != m_owned.rend(); ++it)
+        delete *it;
+    for (const WindowSpec& spec : WindowTable())
+        if (spec.forget)
+            spec.forget();
+    if (g_shell == this)
+        g_shell = nullptr;
+}
+
+Shell* Shell::instance()
+{
+    return g_shell;
+}
+
+QWidget* Shell::window(const QString& className) const
+{
+    return m_windows.value(className, nullptr);
+}
+
+void Shell::setStandIn(const QString& className, QWidget* window)
+{
+    m_windows.insert(className, window);
+}
+
+void Shell::start()
+{
+    if (!m_order.isEmpty())
+        ShowWindow(m_windows.value(m_order.first()));
+}
+
+void Shell::endProgram()
+{
+    m_ended = true;
+    QCoreApplication::exit(0);
+}
+
+void ShowWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

@@ -1,0 +1,17 @@
+#include <QApplication>
+#include <QLocale>
+
+#include "app/Shell.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // Windows are hidden and shown, never closed, while the program runs;
+    // only the exit commands end it.
+    app.setQuitOnLastWindowClosed(false);
+    // Product texts never use the locale; this only fixes the calendar's language.
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    Shell shell;
+    shell.start();
+    return app.exec();
+}

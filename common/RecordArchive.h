@@ -1,0 +1,50 @@
+// A file of fixed-size records with no header. Every command opens it, works
+// and closes it; nothing is cached. Writers hold an exclusive fcntl lock on the
+// whole file from open to close, readers a shared one, so workstations sharing
+// the folder never interleave a record.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+class ArchiveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class RecordArchive {
+public:
+    enum class Access { Read, Write };
+
+    // Opens the file, creating it empty when absent; an existing file that
+    // cannot be opened for reading and writing throws (it is never re-created).
+    RecordArchive(const QString& path, int recordSize, Access access);
+    ~RecordArchive();
+    RecordArchive(const RecordArchive&) = delete;
+    RecordArchive& operator=(const RecordArchive&) = delete;
+
+    int count() const;
+    // n is 1-based; anything outside 1..count throws.
+    QByteArray read(int n) const;
+    void write(int n, const QByteArray& record);
+    // Writes the record at count × size; returns its number.
+    int append(const QByteArray& record);
+    // Records 1..count in file order, read in large blocks. The callback gets
+    // the record number and a pointer to recordSize bytes; return false to stop.
+    void forEach(const std::function<bool(int, const char*)>& visit) const;
+    void close();
+
+    int recordSize() const { return m_size; }
+
+private:
+    void writeAt(qint64 offset, const QByteArray& record);
+
+    QString m_path;
+    int m_size;
+    int m_fd = -1;
+};
+
+// A card's record number label as a number: trimmed decimal digits, or throws.
+int RecordNumberFromLabel(const QString& label);

@@ -1,0 +1,56 @@
+// Record layouts as data. Every field of every archive record is a FixedText:
+// one length byte, then `capacity` bytes of Windows-1252 text. Loading,
+// building, offsets and exports are all driven by these tables.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace FixedText {
+// Trims, converts to Windows-1252, keeps the first `capacity` bytes, zero-fills the rest.
+void encode(const QString& text, int capacity, char* out);
+// A length byte above the capacity reads as the capacity; the result is trimmed.
+QString decode(const char* in, int capacity);
+}  // namespace FixedText
+
+namespace YesNoFlag {
+QString text(bool ticked);  // "Sì" or "No"
+// Only the exact text "Sì" ticks; anything else (empty or damaged) unticks.
+bool isTicked(const QString& storedText);
+}  // namespace YesNoFlag
+
+enum class FieldKind { Text, Flag };
+
+struct FieldDef {
+    const char* name;
+    int capacity;
+    const char* control;  // the card control that shows the field
+    const char* caption;  // the label above it
+    FieldKind kind = FieldKind::Text;
+};
+
+class RecordLayout {
+public:
+    RecordLayout(QString fileName, std::initializer_list<FieldDef> fields);
+
+    const QString& fileName() const { return m_fileName; }
+    int size() const { return m_size; }
+    int fieldCount() const { return int(m_fields.size()); }
+    const FieldDef& field(int i) const { return m_fields[i]; }
+    int offset(int i) const { return m_offsets[i]; }
+    int indexOf(const QString& name) const;  // -1 when absent
+    int indexOfControl(const QString& control) const;
+
+    // One value per field in layout order; missing values are empty.
+    QByteArray encode(const QStringList& values) const;
+    QStringList decode(const char* record) const;
+    QString decodeField(const char* record, int i) const;
+
+private:
+    QString m_fileName;
+    QVector<FieldDef> m_fields;
+    QVector<int> m_offsets;
+    int m_size = 0;
+};

@@ -1,0 +1,175 @@
+#include <QCloseEvent>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "app/Avvio.h"
+#include "app/Shell.h"
+#include "common/Widgets.h"
+
+namespace {
+
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        QFile f(p);
+        f.open(QIODevice::ReadOnly);
+        files.insert(p, f.readAll());
+    }
+    return files;
+}
+
+}  // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+private slots:
+    void windowsAreCreatedInTableOrder()
+    {
+        TestEnv env;
+        Shell shell;
+        QStringList expected;
+        for (const WindowSpec& s : WindowTable())
+            if (s.create)
+                expected << QString::fromLatin1(s.className);
+        QCOMPARE(shell.createdOrder(), expected);
+        QCOMPARE(WindowTable().size(), 46);
+        QCOMPARE(QString(WindowTable().at(0).className), QString("TfrmPassword"));
+        QCOMPARE(QString(WindowTable().at(1).className), QString("TfrmAvvio"));
+        QCOMPARE(QString(WindowTable().at(45).className), QString("TfrmRiepProtocollo"));
+        QVERIFY(frmAvvio);
+        QCOMPARE(shell.window("TfrmAvvio"), frmAvvio);
+        shell.start();
+        QVERIFY(shell.window(shell.createdOrder().first())->isVisible());
+    }
+
+    void tilesOpenTheirWorkArea_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("target");
+        const QList<QPair<QString, QString>> tiles = {
+            {"Anagrafica", "TfrmAnagrafica"}, {"Tariffario", "TfrmTariffario"},
+            {"Scadenze", "TfrmScadenzario"},  {"Registro", "TfrmMenuServizi"},
+            {"Riepilogo", "TfrmMenuRiepCosti"}, {"Protocollo", "TfrmMenuProtocollo"}};
+        for (const auto& t : tiles) {
+            QTest::newRow(qPrintable("img" + t.first)) << "img" + t.first << t.second;
+            QTest::newRow(qPrintable("btn" + t.first)) << "btn" + t.first << t.second;
+        }
+    }
+    void tilesOpenTheirWorkArea()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, target);
+        TestEnv env;
+        Shell shell;
+        QWidget* area = shell.window(target);
+        QWidget standIn;
+        if (!area) {
+            shell.setStandIn(target, &standIn);
+            area = &standIn;
+        }
+        ShowWindow(frmAvvio);
+        auto* tile = frmAvvio->findChild<ClickLabel*>(picture);
+        QVERIFY(tile);
+        QVERIFY(tile->isEnabled());
+        QTest::mouseClick(tile, Qt::LeftButton);
+        QVERIFY(area->isVisible());
+        QVERIFY(!frmAvvio->isVisible());
+        area->hide();
+    }
+
+    void tileOfMissingAreaIsDisabled()
+    {
+        TestEnv env;
+        Shell shell;
+        if (shell.window("TfrmMenuProtocollo"))
+            QSKIP("every work area exists");
+        ShowWindow(frmAvvio);
+        auto* tile = frmAvvio->findChild<ClickLabel*>("imgProtocollo");
+        QVERIFY(!tile->isEnabled());
+        QTest::mouseClick(tile, Qt::LeftButton);
+        QVERIFY(frmAvvio->isVisible());
+    }
+
+    void exitEndsTheProgramWithoutWriting_data()
+    {
+        QTest::addColumn<bool>("byClosing");
+        QTest::newRow("exit picture") << false;
+        QTest::newRow("closing the window") << true;
+    }
+    void exitEndsTheProgramWithoutWriting()
+    {
+        QFETCH(bool, byClosing);
+        TestEnv env;
+        env.writeFile("Clienti.dak", QByteArray(4043, 'c'));
+        env.writeFile("unins000.dll", "[Accesso]\nValore=x\n");
+        QDir(env.folder()).mkdir("Cliente_1");
+        env.writeFile("Cliente_1/doc.txt", "documento");
+        const auto before = snapshot(env.folder());
+        {
+            Shell shell;
+            ShowWindow(frmAvvio);
+            if (byClosing)
+                frmAvvio->close();
+            else
+                QTest::mouseClick(frmAvvio->findChild<ClickLabel*>("imgEsci"), Qt::LeftButton);
+            QVERIFY(shell.ended());
+            QVERIFY(env.messages.shown.isEmpty());
+        }
+        QCOMPARE(snapshot(env.folder()), before);
+    }
+
+    void siteIconOpensTheMakersAddressUnquoted()
+    {
+        TestEnv env;
+        Shell shell;
+        ShowWindow(frmAvvio);
+        QTest::mouseClick(frmAvvio->findChild<ClickLabel*>("icoSito"), Qt::LeftButton);
+        QCOMPARE(env.opener.opened.size(), 1);
+        QVERIFY(env.opener.opened.first().startsWith("http"));
+    }
+
+    void openerStripsOnePairOfQuotes()
+    {
+        TestEnv env;
+        TMisc::Open("\"/tmp/a b/c.pdf\"");
+        TMisc::Open("https://example.org/x?a=1");
+        TMisc::Open("\"\"");
+        TMisc::Open("\"only-leading");
+        QCOMPARE(env.opener.opened,
+                 QStringList({"/tmp/a b/c.pdf", "https://example.org/x?a=1", "", "\"only-leading"}));
+    }
+
+    void realOpenerPassesOneArgumentWithoutShell()
+    {
+        TestEnv env;
+        Env::setOpener(nullptr);  // the real opener, with a stub xdg-open first on PATH
+        const QString bin = env.folder() + "bin";
+        QDir().mkpath(bin);
+        const QString out = env.folder() + "args.txt";
+        QFile stub(bin + "/xdg-open");
+        QVERIFY(stub.open(QIODevice::WriteOnly));
+        stub.write("#!/bin/sh\nprintf '%s\\n' \"$#\" > \"$STUB_OUT.tmp\"\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\" >> \"$STUB_OUT.tmp\"; done\nmv \"$STUB_OUT.tmp\" \"$STUB_OUT\"\n");
+        stub.close();
+        stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit() + ":" + oldPath);
+        qputenv("STUB_OUT", out.toLocal8Bit());
+        const QString target = QStringLiteral("/tmp/Mia cartella/l'atto \"A\"; rm -rf $HOME `id` $(id).pdf");
+        TMisc::Open("\"" + target + "\"");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
+        qputenv("PATH", oldPath);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()), "1\n[" + target + "]\n");
+        Env::setOpener(&env.opener);
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "test_shell.moc"

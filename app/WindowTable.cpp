@@ -2,6 +2,7 @@
 // without a factory is a window whose work area is not built yet.
 #include "app/Avvio.h"
 #include "app/Shell.h"
+#include "clients/Anagrafica.h"
 
 #define VL_WINDOW(Class, Global, Kind) \
     { #Class, WindowKind::Kind, &CreateWindow<Class, &Global>, &ForgetWindow<Class, &Global> }
@@ -17,7 +18,7 @@ const QVector<WindowSpec>& WindowTable()
         VL_PENDING(TfrmGuida, PerUse),
         VL_PENDING(TfrmInfo, PerUse),
         VL_PENDING(TfrmSplash, PerUse),
-        VL_PENDING(TfrmAnagrafica, Persistent),
+        VL_WINDOW(TfrmAnagrafica, frmAnagrafica, Persistent),
         VL_PENDING(TfrmPartitaIva, PerUse),
         VL_PENDING(TfrmCodFisc, PerUse),
         VL_PENDING(TfrmCarta, PerUse),

@@ -1,0 +1,275 @@
+#include "clients/Anagrafica.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QUrl>
+
+#include "app/Avvio.h"
+#include "app/Shell.h"
+#include "clients/ClientRecord.h"
+#include "common/CardInput.h"
+#include "common/Env.h"
+#include "common/Seams.h"
+#include "common/TextRoutines.h"
+#include "common/Widgets.h"
+#include "ui_Anagrafica.h"
+
+TfrmAnagrafica* frmAnagrafica = nullptr;
+
+namespace {
+
+const QString kDateFormatHint =
+    QStringLiteral("Per poter salvare la scheda è necessario indicare una data valida nel formato gg/mm/aaaa.");
+const QString kLfCr = QStringLiteral("\n\r\n\r");
+
+InputTable clientInputTable()
+{
+    InputTable t;
+    const RecordLayout& L = ClientLayout();
+    for (int i = 0; i <= Client::Rata; ++i) {
+        InputRule r;
+        r.control = L.field(i).control;
+        r.maxTyped = i == Client::Rata ? 15 : L.field(i).capacity;
+        switch (i) {
+        case Client::Iva:
+        case Client::Carta:
+        case Client::Preavviso:
+            r.filter = KeyFilter::Digits;
+            break;
+        case Client::Totale:
+        case Client::Rata:
+            r.filter = KeyFilter::Amount;
+            r.amount = true;
+            break;
+        case Client::CodFisc:
+        case Client::Sesso:
+        case Client::ProvNasc:
+        case Client::ProvRes:
+        case Client::Iban:
+            r.rewrite = Rewrite::UpperTrim;
+            break;
+        case Client::Email:
+            r.rewrite = Rewrite::Trim;
+            break;
+        default:
+            break;
+        }
+        t.chain.append(r);
+    }
+    t.descriptions = {
+        {"cmdNuovo", QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda.")},
+        {"cmdSalva", QStringLiteral("Salva la scheda corrente in archivio.")},
+        {"cmdTrova", QStringLiteral("Trova una scheda in archivio.")},
+        {"cmdCartella", QStringLiteral("Gestisci la cartella abbinata alla scheda corrente.")},
+        {"cmdFile", QStringLiteral("Allega file alla scheda corrente.")},
+        {"cmdStampa", QStringLiteral("Stampa la scheda corrente.")},
+        {"cmdPrimo", QStringLiteral("Visualizza la prima scheda in archivio.")},
+        {"cmdIndietro", QStringLiteral("Visualizza la scheda precedente in archivio.")},
+        {"cmdAvanti", QStringLiteral("Visualizza la scheda successiva in archivio.")},
+        {"cmdUltimo", QStringLiteral("Visualizza l'ultima scheda in archivio.")},
+        {"cmdEsporta", QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel.")},
+        {"cmdScaduti", QStringLiteral("Visualizza il riepilogo delle rate in scadenza o scadute.")},
+        {"cmdGuida", QStringLiteral("Visualizza la guida in linea.")},
+        {"cmdEsci", QStringLiteral("Esci da questa schermata di lavoro.")},
+        {"btnCodFisc", QStringLiteral("Controlla il codice fiscale.")},
+        {"btnIva", QStringLiteral("Controlla il numero di partita IVA.")},
+        {"btnIban", QStringLiteral("Controlla l'IBAN.")},
+        {"btnCarta", QStringLiteral("Controlla il numero di carta di credito.")},
+        {"btnEmail", QStringLiteral("Invia una e-mail all'indirizzo indicato.")},
+    };
+    t.clearers = {"panContainer", "panRecord", "shpGruppo01", "shpGruppo02", "shpGruppo03",
+                  "shpGruppo04", "shpGruppo05", "shpGruppo06"};
+    return t;
+}
+
+}  // namespace
+
+TfrmAnagrafica::TfrmAnagrafica(QWidget* parent)
+    : QWidget(parent),
+      ui(new Ui::TfrmAnagrafica),
+      m_binding(this, ClientLayout()),
+      m_protocol(ClientLayout(), [] { return Env::programFile(ClientLayout().fileName()); }, m_binding)
+{
+    ui->setupUi(this);
+    setWindowState(Qt::WindowMaximized);
+    InstallCardInput(this, clientInputTable());
+
+    const QList<QPair<ClickLabel*, void (TfrmAnagrafica::*)()>> clicks = {
+        {ui->cmdNuovo, &TfrmAnagrafica::cmdNuovoClick},       {ui->cmdSalva, &TfrmAnagrafica::cmdSalvaClick},
+        {ui->cmdTrova, &TfrmAnagrafica::cmdTrovaClick},       {ui->cmdCartella, &TfrmAnagrafica::cmdCartellaClick},
+        {ui->cmdFile, &TfrmAnagrafica::cmdFileClick},         {ui->cmdStampa, &TfrmAnagrafica::cmdStampaClick},
+        {ui->cmdPrimo, &TfrmAnagrafica::cmdPrimoClick},       {ui->cmdIndietro, &TfrmAnagrafica::cmdIndietroClick},
+        {ui->cmdAvanti, &TfrmAnagrafica::cmdAvantiClick},     {ui->cmdUltimo, &TfrmAnagrafica::cmdUltimoClick},
+        {ui->cmdEsporta, &TfrmAnagrafica::cmdEsportaClick},   {ui->cmdScaduti, &TfrmAnagrafica::cmdScadutiClick},
+        {ui->cmdGuida, &TfrmAnagrafica::cmdGuidaClick},       {ui->cmdEsci, &TfrmAnagrafica::cmdEsciClick},
+        {ui->btnCodFisc, &TfrmAnagrafica::btnCodFiscClick},   {ui->btnIva, &TfrmAnagrafica::btnIvaClick},
+        {ui->btnIban, &TfrmAnagrafica::btnIbanClick},         {ui->btnCarta, &TfrmAnagrafica::btnCartaClick},
+        {ui->btnEmail, &TfrmAnagrafica::btnEmailClick},
+    };
+    for (const auto& c : clicks)
+        connect(c.first, &ClickLabel::clicked, this, c.second);
+}
+
+TfrmAnagrafica::~TfrmAnagrafica() = default;
+
+QString TfrmAnagrafica::text(const char* control) const
+{
+    return Trim(ControlText(this, QString::fromLatin1(control)));
+}
+
+void TfrmAnagrafica::showEvent(QShowEvent* e)
+{
+    // A restore from minimised keeps what was typed; only the program's show resets.
+    if (!e->spontaneous())
+        FormShow();
+    QWidget::showEvent(e);
+}
+
+void TfrmAnagrafica::FormShow()
+{
+    newCard();
+}
+
+void TfrmAnagrafica::newCard()
+{
+    const RecordLayout& L = ClientLayout();
+    for (int i = 0; i <= Client::Acquisto; ++i)
+        SetControlText(this, QString::fromLatin1(L.field(i).control), QString());
+    const QString today = DateToText(Env::clock().today());
+    ui->txtDecorrenza->setText(today);
+    ui->txtScadenza->setText(today);
+    ui->txtPreavviso->setText(QStringLiteral("0"));
+    ui->txtTotale->setText(QStringLiteral("0,00"));
+    ui->txtFrazionamento->clear();
+    ui->txtRata->setText(QStringLiteral("0,00"));
+    for (int i = Client::File01; i <= Client::Desc03; ++i)
+        SetControlText(this, QString::fromLatin1(L.field(i).control), QString());
+    for (QComboBox* c : {ui->txtProvNasc, ui->txtProvRes}) {
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    }
+    ui->lblPosizione->clear();
+    ui->txtCognome->setFocus();
+}
+
+void TfrmAnagrafica::cmdNuovoClick()
+{
+    newCard();
+}
+
+void TfrmAnagrafica::cmdSalvaClick()
+{
+    // The Save picture takes no focus, so an amount may not have been left yet.
+    for (QLineEdit* amount : {ui->txtTotale, ui->txtRata})
+        amount->setText(NormalizeAmount(amount->text()));
+
+    const auto warn = [this](const QString& message, QWidget* focus) {
+        msgWarning(message, this);
+        if (focus)
+            focus->setFocus();
+    };
+    if (text("txtCognome").isEmpty())
+        return warn(QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il cognome del Cliente."),
+                    ui->txtCognome);
+    if (text("txtNome").isEmpty())
+        return warn(QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del Cliente."),
+                    ui->txtNome);
+    if (text("txtDecorrenza").isEmpty())
+        return warn(QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data di decorrenza "
+                                   "dell'acquisto rateale effettuato."),
+                    ui->txtDecorrenza);
+    if (text("txtScadenza").isEmpty())
+        return warn(QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data di scadenza "
+                                   "della prossima rata."),
+                    ui->txtScadenza);
+    const QDate start = TextToDate(text("txtDecorrenza"));
+    if (!start.isValid()) {
+        msgPlain(QStringLiteral("Attenzione: la data di decorrenza ") + text("txtDecorrenza")
+                     + QStringLiteral(" non esiste.") + kLfCr + kDateFormatHint,
+                 this);
+        ui->txtDecorrenza->setFocus();
+        return;
+    }
+    const QDate due = TextToDate(text("txtScadenza"));
+    if (!due.isValid()) {
+        msgPlain(QStringLiteral("Attenzione: la data di scadenza ") + text("txtScadenza")
+                     + QStringLiteral(" non esiste.") + kLfCr + kDateFormatHint,
+                 this);
+        ui->txtScadenza->setFocus();
+        return;
+    }
+    if (start > due) {
+        msgPlain(QStringLiteral("Attenzione: la data di scadenza della prossima rata (") + text("txtScadenza")
+                     + QStringLiteral(") non può essere anteriore a quella di decorrenza (") + text("txtDecorrenza")
+                     + QStringLiteral(").") + kLfCr
+                     + QStringLiteral("Per poter salvare la scheda è necessario indicare un intervallo di tempo valido."),
+                 this);
+        return;
+    }
+    if (text("txtPreavviso").isEmpty())
+        return warn(QStringLiteral("Attenzione: per salvare la scheda è necessario indicare i giorni di preavviso."),
+                    ui->txtPreavviso);
+    // The key filter keeps letters out of the notice days, but a loaded record may hold them.
+    if (!IsStrANumber(text("txtPreavviso")))
+        return warn(QStringLiteral("Attenzione: i giorni di preavviso devono essere indicati con un numero intero "
+                                   "(solo cifre)."),
+                    ui->txtPreavviso);
+    m_protocol.save();
+}
+
+void TfrmAnagrafica::cmdPrimoClick() { m_protocol.first(); }
+void TfrmAnagrafica::cmdIndietroClick() { m_protocol.previous(); }
+void TfrmAnagrafica::cmdAvantiClick() { m_protocol.next(); }
+void TfrmAnagrafica::cmdUltimoClick() { m_protocol.last(); }
+
+void TfrmAnagrafica::cmdTrovaClick() {}
+
+void TfrmAnagrafica::cmdCartellaClick()
+{
+    if (text("lblPosizione").isEmpty()) {
+        msgWarning(QStringLiteral("Attenzione: l'abbinamento di una cartella ad un Cliente può avvenire soltanto "
+                                  "dopo che la scheda è stata inserita in archivio."),
+                   this);
+        return;
+    }
+}
+
+void TfrmAnagrafica::cmdFileClick() {}
+void TfrmAnagrafica::cmdStampaClick() {}
+void TfrmAnagrafica::cmdEsportaClick() {}
+void TfrmAnagrafica::cmdScadutiClick() {}
+void TfrmAnagrafica::cmdGuidaClick() {}
+void TfrmAnagrafica::btnCodFiscClick() {}
+void TfrmAnagrafica::btnIvaClick() {}
+void TfrmAnagrafica::btnIbanClick() {}
+void TfrmAnagrafica::btnCartaClick() {}
+
+void TfrmAnagrafica::btnEmailClick()
+{
+    // The address is percent-encoded so it cannot add fields to the link.
+    TMisc::Open(QStringLiteral("mailto:")
+                + QString::fromLatin1(QUrl::toPercentEncoding(text("txtEmail"), "@.+-_")));
+}
+
+void TfrmAnagrafica::cmdEsciClick()
+{
+    close();
+}
+
+void TfrmAnagrafica::closeEvent(QCloseEvent* e)
+{
+    // Nothing is saved on leaving; the launcher comes back.
+    e->accept();
+    ShowWindow(frmAvvio);
+}
+
+void TfrmAnagrafica::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(0xdd, 0xe8, 0xfa));
+    g.setColorAt(1, QColor(0x8f, 0xae, 0xe6));
+    p.fillRect(rect(), g);
+}

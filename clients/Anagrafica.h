@@ -1,0 +1,60 @@
+// The client card: one client at a time, saved into "Clienti.dak".
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "common/CardBinding.h"
+#include "common/CardProtocol.h"
+
+namespace Ui {
+class TfrmAnagrafica;
+}
+
+class TfrmAnagrafica : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmAnagrafica(QWidget* parent = nullptr);
+    ~TfrmAnagrafica() override;
+
+    void cmdNuovoClick();
+    void cmdSalvaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
+    void cmdTrovaClick();
+    void cmdCartellaClick();
+    void cmdFileClick();
+    void cmdStampaClick();
+    void cmdEsportaClick();
+    void cmdScadutiClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+    void btnCodFiscClick();
+    void btnIvaClick();
+    void btnIbanClick();
+    void btnCartaClick();
+    void btnEmailClick();
+
+    // The card's record protocol, for the windows that reopen a client in it.
+    CardProtocol& protocol() { return m_protocol; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void FormShow();
+    void newCard();
+    QString text(const char* control) const;
+    // The rows of the printed information sheet, from the controls as shown.
+    QVector<QPair<QString, QString>> sheetRows() const;
+
+    std::unique_ptr<Ui::TfrmAnagrafica> ui;
+    CardBinding m_binding;
+    CardProtocol m_protocol;
+};
+
+extern TfrmAnagrafica* frmAnagrafica;

@@ -1,0 +1,325 @@
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "app/Avvio.h"
+#include "app/Shell.h"
+#include "clients/Anagrafica.h"
+#include "clients/ClientRecord.h"
+#include "common/CardProtocol.h"
+#include "common/Widgets.h"
+
+namespace {
+
+QLineEdit* edit(const char* name)
+{
+    return frmAnagrafica->findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+QString label()
+{
+    return ControlText(frmAnagrafica, "lblPosizione");
+}
+
+void click(const char* name)
+{
+    QTest::mouseClick(frmAnagrafica->findChild<ClickLabel*>(QString::fromLatin1(name)), Qt::LeftButton);
+}
+
+void type(const char* name, const QString& text)
+{
+    QLineEdit* e = edit(name);
+    e->setFocus();
+    e->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(e, Qt::Key_Delete);
+    else
+        QTest::keyClicks(e, text);
+}
+
+QByteArray archiveBytes(const TestEnv& env)
+{
+    return env.readFile("Clienti.dak");
+}
+
+void writeClients(const TestEnv& env, int n)
+{
+    ArchiveBuilder b(ClientLayout());
+    for (int i = 1; i <= n; ++i)
+        b.add({{"Cognome", QStringLiteral("Cliente%1").arg(i)}, {"Nome", "Nome"},
+               {"Decorrenza", "01/01/2025"}, {"Scadenza", "01/02/2025"}, {"Preavviso", "5"},
+               {"Totale", "100,00"}, {"Rata", "10,00"}, {"ProvRes", "MI"}, {"File01", "/tmp/a.pdf"}});
+    b.writeTo(env.file("Clienti.dak"));
+}
+
+// The card as the launcher opens it, in a fresh program folder.
+struct CardFixture {
+    TestEnv env;
+    Shell shell;
+    CardFixture()
+    {
+        ShowWindow(frmAvvio);
+        QTest::mouseClick(frmAvvio->findChild<ClickLabel*>("imgAnagrafica"), Qt::LeftButton);
+        ShowActive(frmAnagrafica);
+    }
+};
+
+}  // namespace
+
+class TestAnagrafica : public QObject {
+    Q_OBJECT
+private slots:
+    void opensOnANewCard()
+    {
+        CardFixture f;
+        QVERIFY(frmAnagrafica->isVisible());
+        QVERIFY(!frmAvvio->isVisible());
+        QCOMPARE(frmAnagrafica->windowTitle(), QString(" Varlendo - Anagrafica Clienti"));
+        QCOMPARE(edit("txtDecorrenza")->text(), QString("20/05/2025"));
+        QCOMPARE(edit("txtScadenza")->text(), QString("20/05/2025"));
+        QCOMPARE(edit("txtPreavviso")->text(), QString("0"));
+        QCOMPARE(edit("txtTotale")->text(), QString("0,00"));
+        QCOMPARE(edit("txtRata")->text(), QString("0,00"));
+        QCOMPARE(label(), QString());
+        QCOMPARE(QApplication::focusWidget(), edit("txtCognome"));
+        QCOMPARE(ControlText(frmAnagrafica, "panInfo"), QString("Pronto per salvare una nuova scheda..."));
+    }
+
+    void saveChecksInOrder_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QString lfcr = "\n\r\n\r";
+        QTest::newRow("surname") << "txtCognome" << "" << int(Messages::Warning)
+                                 << "Attenzione: per salvare la scheda è necessario indicare il cognome del Cliente."
+                                 << "txtCognome";
+        QTest::newRow("name") << "txtNome" << "" << int(Messages::Warning)
+                              << "Attenzione: per salvare la scheda è necessario indicare il nome del Cliente."
+                              << "txtNome";
+        QTest::newRow("start date") << "txtDecorrenza" << "" << int(Messages::Warning)
+                                    << "Attenzione: per salvare la scheda è necessario indicare la data di decorrenza "
+                                       "dell'acquisto rateale effettuato."
+                                    << "txtDecorrenza";
+        QTest::newRow("due date") << "txtScadenza" << "" << int(Messages::Warning)
+                                  << "Attenzione: per salvare la scheda è necessario indicare la data di scadenza "
+                                     "della prossima rata."
+                                  << "txtScadenza";
+        QTest::newRow("start not a date")
+            << "txtDecorrenza" << "31/02/2014" << int(Messages::Plain)
+            << "Attenzione: la data di decorrenza 31/02/2014 non esiste." + lfcr
+                   + "Per poter salvare la scheda è necessario indicare una data valida nel formato gg/mm/aaaa."
+            << "txtDecorrenza";
+        QTest::newRow("due not a date")
+            << "txtScadenza" << "1/13/2025" << int(Messages::Plain)
+            << "Attenzione: la data di scadenza 1/13/2025 non esiste." + lfcr
+                   + "Per poter salvare la scheda è necessario indicare una data valida nel formato gg/mm/aaaa."
+            << "txtScadenza";
+        QTest::newRow("due before start")
+            << "txtScadenza" << "19/05/2025" << int(Messages::Plain)
+            << "Attenzione: la data di scadenza della prossima rata (19/05/2025) non può essere anteriore a quella "
+               "di decorrenza (20/05/2025)." + lfcr
+                   + "Per poter salvare la scheda è necessario indicare un intervallo di tempo valido."
+            << "";
+        QTest::newRow("notice") << "txtPreavviso" << "" << int(Messages::Warning)
+                                << "Attenzione: per salvare la scheda è necessario indicare i giorni di preavviso."
+                                << "txtPreavviso";
+    }
+    void saveChecksInOrder()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        CardFixture f;
+        writeClients(f.env, 2);
+        const QByteArray before = archiveBytes(f.env);
+        type("txtCognome", "Rossi");
+        type("txtNome", "Mario");
+        // Every earlier check passes; this field alone fails.
+        type(qPrintable(field), value);
+        QWidget* focusBefore = edit("txtCap");
+        focusBefore->setFocus();
+        click("cmdSalva");
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QCOMPARE(int(f.env.messages.lastKind()), kind);
+        QCOMPARE(f.env.messages.lastText(), message);
+        if (!focus.isEmpty())
+            QCOMPARE(QApplication::focusWidget(), edit(qPrintable(focus)));
+        else
+            QCOMPARE(QApplication::focusWidget(), focusBefore);
+        QCOMPARE(archiveBytes(f.env), before);
+        QCOMPARE(label(), QString());
+    }
+
+    void equalDatesSaveIntoAnAbsentArchive()
+    {
+        CardFixture f;
+        QVERIFY(!QFile::exists(f.env.file("Clienti.dak")));
+        type("txtCognome", "Rossi");
+        type("txtNome", "Mario");
+        type("txtCodFisc", "rssmra80a01f205x");
+        type("txtIva", "12a345");
+        type("txtTotale", "12,5");  // not left before Save
+        click("cmdSalva");
+        QCOMPARE(f.env.messages.lastText(), kRecordInsertedText);
+        QCOMPARE(f.env.messages.lastKind(), Messages::Information);
+        QCOMPARE(label(), QString("1"));
+        const QByteArray bytes = archiveBytes(f.env);
+        QCOMPARE(bytes.size(), 4043);
+        QByteArray expected = ClientLayout().encode([] {
+            QStringList v;
+            for (int i = 0; i < 51; ++i)
+                v << QString();
+            v[Client::Cognome] = "Rossi";
+            v[Client::Nome] = "Mario";
+            v[Client::CodFisc] = "RSSMRA80A01F205X";
+            v[Client::Iva] = "12345";
+            v[Client::Decorrenza] = "20/05/2025";
+            v[Client::Scadenza] = "20/05/2025";
+            v[Client::Preavviso] = "0";
+            v[Client::Totale] = "12,50";
+            v[Client::Rata] = "0,00";
+            return v;
+        }());
+        QCOMPARE(bytes, expected);
+        // A second Save rewrites the same record.
+        type("txtNome", "Luigi");
+        click("cmdSalva");
+        QCOMPARE(f.env.messages.lastText(), kRecordUpdatedText);
+        QCOMPARE(archiveBytes(f.env).size(), 4043);
+        QCOMPARE(ClientLayout().decodeField(archiveBytes(f.env).constData(), Client::Nome), QString("Luigi"));
+    }
+
+    void navigationLoadsEveryField()
+    {
+        CardFixture f;
+        writeClients(f.env, 7);
+        click("cmdAvanti");
+        QCOMPARE(label(), QString("1"));
+        QCOMPARE(edit("txtCognome")->text(), QString("Cliente1"));
+        QCOMPARE(frmAnagrafica->findChild<QComboBox*>("txtProvRes")->currentText(), QString("MI"));
+        QCOMPARE(ControlText(frmAnagrafica, "lblFile01"), QString("/tmp/a.pdf"));
+        click("cmdUltimo");
+        QCOMPARE(label(), QString("7"));
+        click("cmdIndietro");
+        QCOMPARE(edit("txtCognome")->text(), QString("Cliente6"));
+        type("txtNome", "Modificato");
+        click("cmdSalva");
+        QCOMPARE(label(), QString("6"));
+        QCOMPARE(archiveBytes(f.env).size(), 7 * 4043);
+        QCOMPARE(ClientLayout().decodeField(archiveBytes(f.env).constData() + 5 * 4043, Client::Nome),
+                 QString("Modificato"));
+        click("cmdPrimo");
+        QCOMPARE(edit("txtCognome")->text(), QString("Cliente1"));
+        click("cmdNuovo");
+        QCOMPARE(label(), QString());
+        QCOMPARE(edit("txtCognome")->text(), QString());
+        QCOMPARE(ControlText(frmAnagrafica, "lblFile01"), QString());
+        QCOMPARE(frmAnagrafica->findChild<QComboBox*>("txtProvRes")->currentText(), QString());
+        QVERIFY(f.env.messages.shown.size() == 1);  // only the save message
+    }
+
+    void emptyArchiveNavigation()
+    {
+        CardFixture f;
+        click("cmdPrimo");
+        click("cmdAvanti");
+        QCOMPARE(f.env.messages.shown.size(), 2);
+        QCOMPARE(f.env.messages.lastText(), QString("L'archivio non contiene nessuna scheda."));
+        QCOMPARE(f.env.messages.lastKind(), Messages::Information);
+    }
+
+    void archiveNotAccessibleKeepsTheCard()
+    {
+        CardFixture f;
+        QDir(f.env.folder()).mkdir("Clienti.dak");
+        type("txtCognome", "Rossi");
+        type("txtNome", "Mario");
+        click("cmdSalva");
+        QCOMPARE(f.env.messages.lastKind(), Messages::Error);
+        QCOMPARE(f.env.messages.lastText(), kArchiveErrorText);
+        QCOMPARE(label(), QString());
+        click("cmdUltimo");
+        QCOMPARE(edit("txtCognome")->text(), QString("Rossi"));
+    }
+
+    void damagedNoticeIsRefusedAtSave()
+    {
+        CardFixture f;
+        ArchiveBuilder(ClientLayout())
+            .add({{"Cognome", "Rossi"}, {"Nome", "Mario"}, {"Decorrenza", "01/01/2025"},
+                  {"Scadenza", "01/02/2025"}, {"Preavviso", "1x"}})
+            .writeTo(f.env.file("Clienti.dak"));
+        const QByteArray before = archiveBytes(f.env);
+        click("cmdPrimo");
+        click("cmdSalva");
+        QCOMPARE(f.env.messages.lastKind(), Messages::Warning);
+        QVERIFY(f.env.messages.lastText().contains("giorni di preavviso"));
+        QCOMPARE(archiveBytes(f.env), before);
+    }
+
+    void enterOrderAndFilters()
+    {
+        CardFixture f;
+        edit("txtRata")->setFocus();
+        QTest::keyClick(edit("txtRata"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), edit("txtCognome"));
+        edit("txtAcquisto")->setFocus();
+        QTest::keyClick(edit("txtAcquisto"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), edit("txtDecorrenza"));
+        type("txtPreavviso", "a -.7");
+        QCOMPARE(edit("txtPreavviso")->text(), QString("7"));
+        type("txtIva", "1,2");
+        QCOMPARE(edit("txtIva")->text(), QString("12"));
+        type("txtTotale", "1,2");
+        QCOMPARE(edit("txtTotale")->text(), QString("1,2"));
+        edit("txtCognome")->setFocus();
+        QCOMPARE(edit("txtTotale")->text(), QString("1,20"));
+        type("txtSesso", "m");
+        QCOMPARE(edit("txtSesso")->text(), QString("M"));
+        type("txtRata", "1234567890123456789");
+        QCOMPARE(edit("txtRata")->text().size(), 15);
+    }
+
+    void showingAgainStartsANewCard()
+    {
+        CardFixture f;
+        writeClients(f.env, 5);
+        click("cmdUltimo");
+        QCOMPARE(label(), QString("5"));
+        click("cmdEsci");
+        QVERIFY(!frmAnagrafica->isVisible());
+        QVERIFY(frmAvvio->isVisible());
+        QTest::mouseClick(frmAvvio->findChild<ClickLabel*>("btnAnagrafica"), Qt::LeftButton);
+        QCOMPARE(label(), QString());
+        QCOMPARE(edit("txtCognome")->text(), QString());
+    }
+
+    void emailOpensTheMailProgram()
+    {
+        CardFixture f;
+        type("txtEmail", "mario.rossi@esempio.it?cc=altro@x.it");
+        click("btnEmail");
+        QCOMPARE(f.env.opener.opened,
+                 QStringList{"mailto:mario.rossi@esempio.it%3Fcc%3Daltro@x.it"});
+    }
+
+    void folderNeedsASavedCard()
+    {
+        CardFixture f;
+        click("cmdCartella");
+        QCOMPARE(f.env.messages.lastText(),
+                 QString("Attenzione: l'abbinamento di una cartella ad un Cliente può avvenire soltanto dopo che "
+                         "la scheda è stata inserita in archivio."));
+        QVERIFY(f.env.modal.ran.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAnagrafica)
+#include "test_anagrafica.moc"

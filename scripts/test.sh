@@ -11,3 +11,4 @@ cmake --build "$here/build" -j "$jobs"
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARLENDO_SANITIZE=ON
 cmake --build "$here/build-asan" -j "$jobs"
 (cd "$here/build-asan" && ctest --output-on-failure -j "$jobs")
+"$here/scripts/fuzz.sh"

@@ -131,3 +131,7 @@ private:
 
 // Shows a window and makes it the active one, so focus and typing work offscreen.
 bool ShowActive(QWidget* window);
+
+// Types text into a widget key by key, as a keyboard would, accented and
+// non-Latin characters included (QTest::keyClicks takes ASCII only).
+void TypeText(QWidget* widget, const QString& text);

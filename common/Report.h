@@ -4,6 +4,26 @@
 //
 // Positions and sizes are millimetres; the list templates were drawn in
 // 1/96-inch units, which MmFromUnits converts.
+//
+// Template files (forms/*.rpt) are JSON:
+//   { "name": "...", "units": "mm" | "96dpi",
+//     "pages": [ { "name": "Page1", "paper": [210, 297],
+//                  "orientation": "portrait" | "landscape",
+//                  "margins": [left, top, right, bottom],        (always mm)
+//                  "objects": [ ... ],
+//                  "bands": [ { "name": "MasterData",
+//                               "kind": "title" | "masterData" | "pageFooter" | "reportFooter",
+//                               "top": 0, "height": 28, "canSplit": true,
+//                               "objects": [ ... ] } ] } ] }
+// An object: { "name", "kind": "memo" | "picture" | "line" | "shape",
+//   "rect": [left, top, width, height] (in "units"; a line runs from the
+//   top-left to the bottom-right corner, so one of width/height is 0),
+//   memo: "text" or "lines", "font", "size" (pt), "bold", "color", "fill",
+//         "halign": "left" | "center" | "right", "valign": "top" | "center" | "bottom",
+//         "wordWrap", "frame", "lineHeight" (in "units"), "expand" ([DATE]);
+//   picture: "picture" (":/art/..." or a file);
+//   line and shape: "stroke" (a colour or "none"), "strokeWidth" (mm), "fill" }
+// Colours are "#rrggbb" or a named colour. Texts are plain (no markup).
 #pragma once
 
 #include <QColor>
@@ -14,12 +34,27 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <stdexcept>
 
 class QPainter;
 class QPrinter;
 class QWidget;
 
 inline double MmFromUnits(double units) { return units / 3.77953; }
+
+// A template that cannot be read, an unknown name, or a printer that cannot
+// be started. Callers' guards turn it into a message.
+class ReportError : public std::runtime_error {
+public:
+    explicit ReportError(const QString& what) : std::runtime_error(what.toStdString()) {}
+};
+
+// The installed family that prints like a template's family (Arial,
+// Verdana, Courier New...), so a print looks the same on every machine.
+QString PrintFontFamily(const QString& templateFamily);
+
+// "Stampa eseguita in data dd/mm/yyyy alle ore hh:mm:ss" from the clock seam.
+QString PrintedOnText();
 
 struct ReportObject {
     enum Kind { Memo, Picture, Line, Shape };
@@ -35,6 +70,9 @@ struct ReportObject {
     QColor fill;  // invalid: no fill
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap = false;  // lines are clipped at the right edge when false
+    bool frame = false;     // thin outline around the box
+    double lineMm = 0;      // line pitch of a multi-line memo; 0: from the font size
+    bool expand = false;    // "[DATE]" becomes the date of printing when prepared
     // Picture: a resource or file path
     QString picture;
     // Line and shape
@@ -42,6 +80,8 @@ struct ReportObject {
     double strokeMm = 0.2;
 
     QString text() const { return lines.join(QLatin1Char('\n')); }
+    double linePitch() const;  // mm
+    QFont font() const;        // the installed family, at fontPt
 };
 
 struct ReportBand {
@@ -67,7 +107,12 @@ struct ReportPage {
 // (mm from the paper's top-left corner, margins included) and its lines.
 struct PreparedPage {
     QSizeF paper;  // mm as oriented
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QVector<ReportObject> items;
+
+    // The first item of that name, or nullptr.
+    const ReportObject* item(const QString& name) const;
+    QVector<const ReportObject*> itemsNamed(const QString& name) const;
 };
 
 class Report {
@@ -85,6 +130,8 @@ public:
     void setLines(const QString& memo, const QStringList& lines);
     void setHeight(const QString& objectOrBand, double mm);
     void setOrientation(const QString& page, QPageLayout::Orientation o);
+    // A picture's image (a resource or file path).
+    void setPicture(const QString& picture, const QString& path);
 
     // Lays out the pages, discarding any earlier preparation.
     const QVector<PreparedPage>& prepare();
@@ -96,10 +143,18 @@ public:
     bool print(QWidget* parent = nullptr);
     // The prepared pages as a PDF file (tests, and printing to a file).
     void renderPdf(const QString& path);
-    // Paints the prepared pages on a printer the caller set up.
+    // Paints the prepared pages on a printer the caller set up; pages are
+    // 1-based, 0 meaning the first or the last. Throws when the printer
+    // cannot be started.
     void paint(QPrinter& printer, int fromPage = 0, int toPage = 0);
+    // Paints one prepared page (0-based) on any device; dotsPerMm scales
+    // millimetres to the painter's coordinates (tests render to an image).
+    void paintPage(QPainter& painter, int index, double dotsPerMm) const;
 
 private:
+    void paintSequence(QPrinter& printer, const QVector<int>& pages);
+    void checkNamesUnique() const;
+
     QString m_name;
     QVector<ReportPage> m_pages;
     QVector<PreparedPage> m_prepared;

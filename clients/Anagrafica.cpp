@@ -237,7 +237,47 @@ void TfrmAnagrafica::cmdCartellaClick()
 }
 
 void TfrmAnagrafica::cmdFileClick() {}
-void TfrmAnagrafica::cmdStampaClick() {}
+InfoSheet TfrmAnagrafica::informationSheet() const
+{
+    const auto t = [this](const char* control) { return text(control); };
+    InfoSheet sheet;
+    sheet.title = QStringLiteral("SCHEDA INFORMATIVA CLIENTE");
+    sheet.rows = {
+        {QStringLiteral("Cognome e nome:"), t("txtCognome") + " " + t("txtNome")},
+        {QStringLiteral("Data di nascita:"), t("txtDataNasc")},
+        {QStringLiteral("Comune di nascita:"), t("txtComuneNasc") + " " + t("txtProvNasc")},
+        {QStringLiteral("Sesso:"), t("txtSesso") + "  Stato civile: " + t("txtStato")},
+        {QStringLiteral("Recapito preferenziale:"), t("txtRecapito")},
+        {QStringLiteral("Indirizzo di residenza:"), t("txtIndirizzo")},
+        {QStringLiteral("Comune di residenza:"), t("txtComuneRes") + " " + t("txtProvRes")},
+        {QStringLiteral("Professione:"), t("txtProfessione")},
+        {QStringLiteral("Tel. casa:"), t("txtTelCasa")},
+        {QStringLiteral("Tel. ufficio:"), t("txtTelUff")},
+        {QStringLiteral("Tel. cellulare:"), t("txtTelCel")},
+        {QStringLiteral("Fax:"), t("txtFax")},
+        {QStringLiteral("E-mail:"), t("txtEmail")},
+        {QStringLiteral("Codice fiscale:"), t("txtCodFisc")},
+        {QStringLiteral("Partita IVA:"), t("txtIva")},
+        {QStringLiteral("Carta di credito:"), "N. " + t("txtCarta") + "  Scadenza: " + t("txtScadeCarta")},
+        {QStringLiteral("IBAN:"), t("txtIban") + "  -  Intestatario C/C: " + t("txtIntestatario")},
+        {QStringLiteral("Estremi documento:"),
+         "Tipo: " + t("txtTipoDoc") + "  N. " + t("txtNumDoc") + "  Scadenza: " + t("txtDataSca")},
+        {QStringLiteral("Codice Cliente:"), t("txtCodice")},
+        {QStringLiteral("Categoria:"), t("txtCategoria") + "  Ditta: " + t("txtZona")},
+        {QStringLiteral("Prodotti e servizi di interesse:"), t("txtProdotti")},
+        {QStringLiteral("Acquisto rateale"), t("txtAcquisto") + QStringLiteral("  Importo rata: € ") + t("txtRata")},
+        {QStringLiteral("Totale:"), QStringLiteral("Importo: € ") + t("txtTotale") + "  Decorrenza: "
+                                        + t("txtDecorrenza") + "  Scadenza: " + t("txtScadenza")},
+        {QStringLiteral("Note:"), t("txtNote")},
+    };
+    return sheet;
+}
+
+void TfrmAnagrafica::cmdStampaClick()
+{
+    const InfoSheet sheet = informationSheet();
+    RunGuarded(QStringLiteral("stampa della scheda"), [&] { PrintInfoSheet(this, sheet); }, this);
+}
 void TfrmAnagrafica::cmdEsportaClick() {}
 void TfrmAnagrafica::cmdScadutiClick() {}
 void TfrmAnagrafica::cmdGuidaClick() {}

@@ -6,6 +6,7 @@
 
 #include "common/CardBinding.h"
 #include "common/CardProtocol.h"
+#include "common/InfoSheet.h"
 
 namespace Ui {
 class TfrmAnagrafica;
@@ -49,8 +50,11 @@ private:
     void FormShow();
     void newCard();
     QString text(const char* control) const;
-    // The rows of the printed information sheet, from the controls as shown.
-    QVector<QPair<QString, QString>> sheetRows() const;
+public:
+    // The printed information sheet, from the controls as they are shown.
+    InfoSheet informationSheet() const;
+
+private:
 
     std::unique_ptr<Ui::TfrmAnagrafica> ui;
     CardBinding m_binding;

@@ -9,6 +9,7 @@
 #include "clients/Anagrafica.h"
 #include "clients/ClientRecord.h"
 #include "common/CardProtocol.h"
+#include "common/InfoSheet.h"
 #include "common/Widgets.h"
 
 namespace {
@@ -308,6 +309,61 @@ private slots:
         click("btnEmail");
         QCOMPARE(f.env.opener.opened,
                  QStringList{"mailto:mario.rossi@esempio.it%3Fcc%3Daltro@x.it"});
+    }
+
+    void printsTheCardAsShown()
+    {
+        CardFixture f;
+        // An empty new card: captions, the literal parts and the defaults.
+        Report empty = PrepareInfoSheet(frmAnagrafica->informationSheet());
+        QCOMPARE(empty.prepared().size(), 1);
+        const PreparedPage& p0 = empty.prepared().first();
+        QCOMPARE(p0.item("txtTitolo")->text(), QString("SCHEDA INFORMATIVA CLIENTE"));
+        QCOMPARE(p0.item("titCampo22")->text(), QString("Acquisto rateale"));
+        QCOMPARE(p0.item("txtCampo16")->text(), QString("N.   Scadenza: "));
+        QCOMPARE(p0.item("txtCampo22")->text(), QString("  Importo rata: € 0,00"));
+        QCOMPARE(p0.item("txtCampo23")->text(),
+                 QString("Importo: € 0,00  Decorrenza: 20/05/2025  Scadenza: 20/05/2025"));
+        QCOMPARE(p0.item("txtCalce")->text(), QString("Stampa eseguita in data 20/05/2025 alle ore 16:05:09"));
+        // Edited and not saved: the sheet shows what the card shows.
+        type("txtCognome", "Rossi");
+        type("txtNome", "Mario");
+        type("txtSesso", "m");
+        type("txtIban", "it60x0542811101000000123456");
+        type("txtIntestatario", "Mario Rossi");
+        frmAnagrafica->findChild<QComboBox*>("txtProvNasc")->setEditText("MI");
+        Report filled = PrepareInfoSheet(frmAnagrafica->informationSheet());
+        const PreparedPage& p1 = filled.prepared().first();
+        QCOMPARE(p1.item("txtCampo01")->text(), QString("Rossi Mario"));
+        QCOMPARE(p1.item("txtCampo03")->text(), QString(" MI"));
+        QCOMPARE(p1.item("txtCampo04")->text(), QString("M  Stato civile: "));
+        QCOMPARE(p1.item("txtCampo17")->text(),
+                 QString("IT60X0542811101000000123456  -  Intestatario C/C: Mario Rossi"));
+        QVERIFY(!QFile::exists(f.env.file("Clienti.dak")));
+
+        // Cancelling the dialog leaves no trace; confirming prints one page.
+        f.env.print.cancel = true;
+        click("cmdStampa");
+        QCOMPARE(f.env.print.calls, 1);
+        QVERIFY(!QFile::exists(f.env.file("stampa-test.pdf")));
+        f.env.print.cancel = false;
+        click("cmdStampa");
+        QVERIFY(QFileInfo(f.env.file("stampa-test.pdf")).size() > 0);
+        QVERIFY(f.env.messages.shown.isEmpty());
+    }
+
+    void aFailingPrintIsReportedAndTheCardStaysUsable()
+    {
+        CardFixture f;
+        f.env.print.pdfPath = f.env.folder() + "missing-folder/x.pdf";  // the printer cannot start
+        type("txtCognome", "Rossi");
+        click("cmdStampa");
+        QCOMPARE(f.env.messages.lastKind(), Messages::Plain);
+        QVERIFY(f.env.messages.lastText().contains("stampa"));
+        QCOMPARE(edit("txtCognome")->text(), QString("Rossi"));
+        type("txtNome", "Mario");
+        click("cmdSalva");
+        QCOMPARE(f.env.messages.lastText(), kRecordInsertedText);
     }
 
     void folderNeedsASavedCard()

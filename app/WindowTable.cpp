@@ -2,6 +2,10 @@
 // without a factory is a window whose work area is not built yet.
 #include "app/Avvio.h"
 #include "app/Shell.h"
+#include "tools/Carta.h"
+#include "tools/CodFisc.h"
+#include "tools/Iban.h"
+#include "tools/PartitaIVA.h"
 
 #define VL_WINDOW(Class, Global, Kind) \
     { #Class, WindowKind::Kind, &CreateWindow<Class, &Global>, &ForgetWindow<Class, &Global> }
@@ -18,10 +22,10 @@ const QVector<WindowSpec>& WindowTable()
         VL_PENDING(TfrmInfo, PerUse),
         VL_PENDING(TfrmSplash, PerUse),
         VL_PENDING(TfrmAnagrafica, Persistent),
-        VL_PENDING(TfrmPartitaIva, PerUse),
-        VL_PENDING(TfrmCodFisc, PerUse),
-        VL_PENDING(TfrmCarta, PerUse),
-        VL_PENDING(TfrmIban, PerUse),
+        VL_WINDOW(TfrmPartitaIva, frmPartitaIva, PerUse),
+        VL_WINDOW(TfrmCodFisc, frmCodFisc, PerUse),
+        VL_WINDOW(TfrmCarta, frmCarta, PerUse),
+        VL_WINDOW(TfrmIban, frmIban, PerUse),
         VL_PENDING(TfrmAllegaCartella, PerUse),
         VL_PENDING(TfrmCartella, PerUse),
         VL_PENDING(TfrmTrovaClienti, PerUse),

@@ -77,6 +77,7 @@ private slots:
         QCOMPARE(w->edit()->font().family(), QString("Courier New"));
         QCOMPARE(w->edit()->font().pointSize(), 20);
         QVERIFY(w->edit()->font().bold());
+        QCOMPARE(Control<QLabel>(w.get(), "lblTitolo")->font().family(), QString("Arial"));
         QCOMPARE(Control<QLabel>(w.get(), "lblTitolo")->font().pointSize(), 12);
         QCOMPARE(Control<QPushButton>(w.get(), "btnControlla")->text(), QString("Controlla"));
         QCOMPARE(Control<QPushButton>(w.get(), "btnChiudi")->text(), QString("Chiudi"));

@@ -3,6 +3,10 @@
 #include "app/Avvio.h"
 #include "app/Shell.h"
 #include "clients/Anagrafica.h"
+#include "tools/Carta.h"
+#include "tools/CodFisc.h"
+#include "tools/Iban.h"
+#include "tools/PartitaIVA.h"
 
 #define VL_WINDOW(Class, Global, Kind) \
     { #Class, WindowKind::Kind, &CreateWindow<Class, &Global>, &ForgetWindow<Class, &Global> }
@@ -19,10 +23,10 @@ const QVector<WindowSpec>& WindowTable()
         VL_PENDING(TfrmInfo, PerUse),
         VL_PENDING(TfrmSplash, PerUse),
         VL_WINDOW(TfrmAnagrafica, frmAnagrafica, Persistent),
-        VL_PENDING(TfrmPartitaIva, PerUse),
-        VL_PENDING(TfrmCodFisc, PerUse),
-        VL_PENDING(TfrmCarta, PerUse),
-        VL_PENDING(TfrmIban, PerUse),
+        VL_WINDOW(TfrmPartitaIva, frmPartitaIva, PerUse),
+        VL_WINDOW(TfrmCodFisc, frmCodFisc, PerUse),
+        VL_WINDOW(TfrmCarta, frmCarta, PerUse),
+        VL_WINDOW(TfrmIban, frmIban, PerUse),
         VL_PENDING(TfrmAllegaCartella, PerUse),
         VL_PENDING(TfrmCartella, PerUse),
         VL_PENDING(TfrmTrovaClienti, PerUse),

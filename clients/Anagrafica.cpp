@@ -14,6 +14,7 @@
 #include "common/Seams.h"
 #include "common/TextRoutines.h"
 #include "common/Widgets.h"
+#include "tools/CheckTools.h"
 #include "ui_Anagrafica.h"
 
 TfrmAnagrafica* frmAnagrafica = nullptr;
@@ -281,10 +282,10 @@ void TfrmAnagrafica::cmdStampaClick()
 void TfrmAnagrafica::cmdEsportaClick() {}
 void TfrmAnagrafica::cmdScadutiClick() {}
 void TfrmAnagrafica::cmdGuidaClick() {}
-void TfrmAnagrafica::btnCodFiscClick() {}
-void TfrmAnagrafica::btnIvaClick() {}
-void TfrmAnagrafica::btnIbanClick() {}
-void TfrmAnagrafica::btnCartaClick() {}
+void TfrmAnagrafica::btnCodFiscClick() { OpenTaxCodeCheck(this, ui->txtCodFisc->text()); }
+void TfrmAnagrafica::btnIvaClick() { OpenVatCheck(this, ui->txtIva->text()); }
+void TfrmAnagrafica::btnIbanClick() { OpenIbanCheck(this, ui->txtIban->text()); }
+void TfrmAnagrafica::btnCartaClick() { OpenCardCheck(this, ui->txtCarta->text()); }
 
 void TfrmAnagrafica::btnEmailClick()
 {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalBlocker>
 
 #include "common/TextRoutines.h"
 
@@ -194,17 +195,39 @@ TypingValidator::TypingValidator(QLineEdit* edit, KeyFilter filter, int maxTyped
 {
     // The edit already holds the new text when it asks; compare with the last
     // text it showed (typed or set by the program).
-    connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { m_accepted = t; });
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) {
+        const bool beyondRules = refusedAsEdit(t);
+        m_accepted = t;
+        if (beyondRules)
+            reseat();
+    });
+}
+
+bool TypingValidator::refusedAsEdit(const QString& input) const
+{
+    const QString& current = m_accepted;
+    if (m_filter != KeyFilter::None && refusedCount(m_filter, input) > refusedCount(m_filter, current))
+        return true;
+    return m_max > 0 && input.size() > m_max && input.size() > current.size();
+}
+
+void TypingValidator::reseat()
+{
+    // A program-set text beyond the rules (a caller's value with blanks, a
+    // stored text over the limit) fails validation, and a QLineEdit whose text
+    // failed stops undoing refused edits, so a paste would get through.
+    // Validating the same text again, now as the accepted one, restores that.
+    const QString text = m_edit->text();
+    const int caret = m_edit->cursorPosition();
+    const QSignalBlocker quiet(m_edit);
+    m_edit->setText(QString());
+    m_edit->setText(text);
+    m_edit->setCursorPosition(caret);
 }
 
 QValidator::State TypingValidator::validate(QString& input, int&) const
 {
-    const QString& current = m_accepted;
-    if (m_filter != KeyFilter::None && refusedCount(m_filter, input) > refusedCount(m_filter, current))
-        return Invalid;
-    if (m_max > 0 && input.size() > m_max && input.size() > current.size())
-        return Invalid;
-    return Acceptable;
+    return refusedAsEdit(input) ? Invalid : Acceptable;
 }
 
 QString HighlightName(const QString& editName)

@@ -25,6 +25,9 @@ public:
     State validate(QString& input, int& pos) const override;
 
 private:
+    bool refusedAsEdit(const QString& input) const;
+    void reseat();
+
     QLineEdit* m_edit;
     KeyFilter m_filter;
     int m_max;

@@ -366,6 +366,38 @@ private slots:
         QCOMPARE(f.env.messages.lastText(), kRecordInsertedText);
     }
 
+    void checkButtonsOpenTheirWindow_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("windowEdit");
+        QTest::newRow("tax code of digits") << "btnCodFisc" << "txtCodFisc" << "12345678901" << "TfrmPartitaIva"
+                                            << "txtPartitaIva";
+        QTest::newRow("tax code") << "btnCodFisc" << "txtCodFisc" << "BBBCCC11D22E333U" << "TfrmCodFisc"
+                                  << "txtCodFisc";
+        QTest::newRow("empty tax code") << "btnCodFisc" << "txtCodFisc" << "" << "TfrmCodFisc" << "txtCodFisc";
+        QTest::newRow("vat") << "btnIva" << "txtIva" << "12345" << "TfrmPartitaIva" << "txtPartitaIva";
+        QTest::newRow("iban") << "btnIban" << "txtIban" << "IT60X" << "TfrmIban" << "txtIban";
+        QTest::newRow("card") << "btnCarta" << "txtCarta" << "4111" << "TfrmCarta" << "txtNumero";
+    }
+    void checkButtonsOpenTheirWindow()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, window);
+        QFETCH(QString, windowEdit);
+        CardFixture f;
+        edit(qPrintable(field))->setText(value);
+        QString seen;
+        f.env.modal.expect([&](QDialog* d) { seen = ControlText(d, windowEdit); });
+        click(qPrintable(button));
+        QCOMPARE(f.env.modal.ran, QStringList{window});
+        QCOMPARE(seen, value);
+    }
+
     void folderNeedsASavedCard()
     {
         CardFixture f;

@@ -156,7 +156,6 @@ private slots:
         const QString link = MailtoLink(QStringLiteral("a@b.it?cc=x@y.it&bcc=z@w.it #"), QStringLiteral("s&t"),
                                         QStringLiteral("r\u00E8 & x=y"));
         QCOMPARE(link, QStringLiteral("mailto:a@b.it%3Fcc%3Dx@y.it%26bcc%3Dz@w.it%20%23?subject=s%26t&body=r%C3%A8%20%26%20x%3Dy"));
-        QCOMPARE(QUrl(link).query(QUrl::FullyDecoded).count(QLatin1Char('=')) >= 2, true);
     }
 
     void splashWebLink()

@@ -15,6 +15,7 @@
 #include "app/IniFile.h"
 #include "app/PasswordStore.h"
 #include "common/SafeFile.h"
+#include "common/TextRoutines.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ QString referenceEncripta(const QString& p)
     QString out;
     for (QChar ch : p) {
         const std::uint64_t c = ch.unicode() ^ (key >> 8);
-        out += QStringLiteral("%1").arg(c, 2, 16, QLatin1Char('0')).toUpper();
+        out += QString::asprintf("%02X", unsigned(c));
         key = ((c + key) * k[1] + k[2]) % 65536;
     }
     return out;
@@ -79,7 +80,7 @@ private slots:
         const QString hex = TCrypt::Encripta(plain);
         for (QChar c : hex)
             QVERIFY(QStringLiteral("0123456789ABCDEF").contains(c));
-        QCOMPARE(TCrypt::Desencripta(hex.toLower()), plain);
+        QCOMPARE(TCrypt::Desencripta(LowerAscii(hex)), plain);
         // A last unpaired digit is ignored.
         QCOMPARE(TCrypt::Desencripta(hex + QLatin1Char('7')), plain);
     }

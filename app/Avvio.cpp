@@ -5,8 +5,13 @@
 #include <QPainter>
 
 #include "VarlendoConfig.h"
+#include "app/Guida.h"
+#include "app/HelpTexts.h"
+#include "app/Info.h"
 #include "app/Shell.h"
+#include "app/Splash.h"
 #include "common/Env.h"
+#include "common/Seams.h"
 #include "common/Widgets.h"
 #include "ui_Avvio.h"
 
@@ -58,9 +63,6 @@ void TfrmAvvio::showEvent(QShowEvent* e)
         Control<QWidget>(this, t.picture)->setEnabled(live);
         Control<QWidget>(this, t.caption)->setEnabled(live);
     }
-    ui->imgGuida->setEnabled(false);
-    ui->imgInfo->setEnabled(false);
-    ui->imgCrediti->setEnabled(false);
     QWidget::showEvent(e);
 }
 
@@ -80,9 +82,20 @@ void TfrmAvvio::imgRegistroClick() { openArea("TfrmMenuServizi"); }
 void TfrmAvvio::imgRiepilogoClick() { openArea("TfrmMenuRiepCosti"); }
 void TfrmAvvio::imgProtocolloClick() { openArea("TfrmMenuProtocollo"); }
 
-void TfrmAvvio::imgGuidaClick() {}
-void TfrmAvvio::imgInfoClick() {}
-void TfrmAvvio::imgCreditiClick() {}
+void TfrmAvvio::imgGuidaClick()
+{
+    ShowHelp(this, HelpTexts::General());
+}
+
+void TfrmAvvio::imgInfoClick()
+{
+    RunModal(new TfrmInfo(this));
+}
+
+void TfrmAvvio::imgCreditiClick()
+{
+    RunModal(new TfrmSplash(this));
+}
 
 void TfrmAvvio::icoSitoClick()
 {

@@ -1,6 +1,12 @@
 // The creation order of the window set. Each window lands in its row; a row
 // without a factory is a window whose work area is not built yet.
 #include "app/Avvio.h"
+#include "app/Calendario.h"
+#include "app/CambiaPassword.h"
+#include "app/Guida.h"
+#include "app/Info.h"
+#include "app/Password.h"
+#include "app/Splash.h"
 #include "app/Shell.h"
 #include "clients/Anagrafica.h"
 #include "tools/Carta.h"
@@ -16,12 +22,12 @@
 const QVector<WindowSpec>& WindowTable()
 {
     static const QVector<WindowSpec> table = {
-        VL_PENDING(TfrmPassword, Persistent),
+        VL_WINDOW(TfrmPassword, frmPassword, Persistent),
         VL_WINDOW(TfrmAvvio, frmAvvio, Persistent),
-        VL_PENDING(TfrmCambiaPassword, Persistent),
-        VL_PENDING(TfrmGuida, PerUse),
-        VL_PENDING(TfrmInfo, PerUse),
-        VL_PENDING(TfrmSplash, PerUse),
+        VL_WINDOW(TfrmCambiaPassword, frmCambiaPassword, Persistent),
+        VL_WINDOW(TfrmGuida, frmGuida, PerUse),
+        VL_WINDOW(TfrmInfo, frmInfo, PerUse),
+        VL_WINDOW(TfrmSplash, frmSplash, PerUse),
         VL_WINDOW(TfrmAnagrafica, frmAnagrafica, Persistent),
         VL_WINDOW(TfrmPartitaIva, frmPartitaIva, PerUse),
         VL_WINDOW(TfrmCodFisc, frmCodFisc, PerUse),
@@ -48,7 +54,7 @@ const QVector<WindowSpec>& WindowTable()
         VL_PENDING(TfrmDaConfermare, PerUse),
         VL_PENDING(TfrmMenuServizi, Persistent),
         VL_PENDING(TfrmServizi, Persistent),
-        VL_PENDING(TfrmCalendario, PerUse),
+        VL_WINDOW(TfrmCalendario, frmCalendario, PerUse),
         VL_PENDING(TfrmExpServizi, PerUse),
         VL_PENDING(TfrmNonPagati, PerUse),
         VL_PENDING(TfrmStampaServizio, PerUse),

@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
-#include <QUrl>
 
 #include "app/Avvio.h"
+#include "app/Guida.h"
+#include "app/HelpTexts.h"
+#include "app/MailLink.h"
 #include "app/Shell.h"
 #include "clients/ClientRecord.h"
 #include "common/CardInput.h"
@@ -281,7 +283,10 @@ void TfrmAnagrafica::cmdStampaClick()
 }
 void TfrmAnagrafica::cmdEsportaClick() {}
 void TfrmAnagrafica::cmdScadutiClick() {}
-void TfrmAnagrafica::cmdGuidaClick() {}
+void TfrmAnagrafica::cmdGuidaClick()
+{
+    ShowHelp(this, HelpTexts::ClientCard());
+}
 void TfrmAnagrafica::btnCodFiscClick() { OpenTaxCodeCheck(this, ui->txtCodFisc->text()); }
 void TfrmAnagrafica::btnIvaClick() { OpenVatCheck(this, ui->txtIva->text()); }
 void TfrmAnagrafica::btnIbanClick() { OpenIbanCheck(this, ui->txtIban->text()); }
@@ -289,9 +294,7 @@ void TfrmAnagrafica::btnCartaClick() { OpenCardCheck(this, ui->txtCarta->text())
 
 void TfrmAnagrafica::btnEmailClick()
 {
-    // The address is percent-encoded so it cannot add fields to the link.
-    TMisc::Open(QStringLiteral("mailto:")
-                + QString::fromLatin1(QUrl::toPercentEncoding(text("txtEmail"), "@.+-_")));
+    TMisc::Open(MailtoLink(text("txtEmail")));
 }
 
 void TfrmAnagrafica::cmdEsciClick()

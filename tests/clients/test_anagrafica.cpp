@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "app/Avvio.h"
+#include "app/HelpTexts.h"
 #include "app/Shell.h"
 #include "clients/Anagrafica.h"
 #include "clients/ClientRecord.h"
@@ -396,6 +397,21 @@ private slots:
         click(qPrintable(button));
         QCOMPARE(f.env.modal.ran, QStringList{window});
         QCOMPARE(seen, value);
+    }
+
+    void helpShowsTheCardsText()
+    {
+        CardFixture f;
+        QString title, text;
+        f.env.modal.expect([&](QDialog* d) {
+            title = ControlText(d, "lblTitolo");
+            text = ControlText(d, "txtGuida");
+        });
+        click("cmdGuida");
+        QCOMPARE(f.env.modal.ran, QStringList{"TfrmGuida"});
+        QCOMPARE(title, QString("Applicazione Anagrafica Clienti."));
+        QCOMPARE(HelpTexts::ClientCard().text.split("\r\n\r\n").size(), 7);
+        QCOMPARE(text.split("\n\n").size(), 7);
     }
 
     void folderNeedsASavedCard()

@@ -1,0 +1,165 @@
+#include "app/HelpTexts.h"
+
+#include <QStringList>
+
+#include "VarlendoConfig.h"
+
+namespace {
+
+const QString kBreak = QStringLiteral("\r\n\r\n");
+
+QString u(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+}  // namespace
+
+namespace HelpTexts {
+
+QString JoinParagraphs(const QStringList& paragraphs)
+{
+    return paragraphs.join(kBreak);
+}
+
+QStringList Paragraphs(const QString& text)
+{
+    return text.split(kBreak, Qt::SkipEmptyParts);
+}
+
+HelpTopic General()
+{
+    const QString initial = QString::fromUtf8(VARLENDO_INITIAL_PASSWORD);
+    const QStringList p = {
+        u("Varlendo è il software pensato per gli studi professionali e per tutte le attività che "
+          "curano gli affari dei propri clienti: raccoglie in un unico programma l'anagrafica dei "
+          "clienti, il protocollo dei documenti e la contabilità dei compensi. Varlendo è composto da "
+          "sei ambienti di lavoro che interagiscono tra loro: Anagrafica Clienti, Tariffario Servizi, "
+          "Scadenze e Appuntamenti, Registro Servizi, Riepilogo Compensi e Protocollo Documenti. Per "
+          "aprire un ambiente di lavoro basta fare clic sulla sua immagine o sul suo nome nella "
+          "finestra principale; chiudendolo si torna alla finestra principale."),
+        u("Anagrafica Clienti conserva i dati di ogni cliente: dati anagrafici, codice fiscale e "
+          "partita IVA, residenza, recapiti telefonici e indirizzo e-mail, titolo di studio e "
+          "professione, documento di identità, dati bancari e della carta di credito, prodotti e "
+          "servizi di interesse e note. Per i clienti che acquistano a rate si registrano l'acquisto, "
+          "la data di decorrenza, la prossima scadenza con i giorni di preavviso, l'importo totale e "
+          "quello della rata: un clic elenca le rate in scadenza o già scadute. Ogni scheda ha una "
+          "propria cartella, in cui raccogliere qualsiasi numero di documenti, e può richiamare tre "
+          "file esterni accompagnati da una descrizione. Per inserire un nuovo cliente si preme "
+          "\"Nuovo\", si compila la scheda e si preme \"Salva\"; per aggiornarne uno lo si richiama, "
+          "si modificano i dati e si preme di nuovo \"Salva\". Appositi pulsanti verificano il codice "
+          "fiscale, il numero della carta di credito, il codice IBAN e la partita IVA, della quale "
+          "viene indicato anche l'ufficio che l'ha attribuita; il pulsante della posta elettronica "
+          "apre il programma di posta con l'indirizzo del cliente già compilato. La ricerca accetta "
+          "anche chiavi parziali; l'archivio può essere esportato in un foglio di calcolo e ogni "
+          "scheda può essere stampata."),
+        u("Tariffario Servizi è il listino dei servizi offerti dallo studio: per ciascun servizio si "
+          "indicano una tariffa ordinaria e una tariffa scontata, e la casella \"Tariffa scontata\" "
+          "lo fa comparire nell'elenco delle tariffe scontate, richiamabile con un clic. A ogni "
+          "scheda si possono collegare il file del modulo di richiesta e altri tre documenti. Il "
+          "nominativo del responsabile si importa direttamente dall'Anagrafica Clienti. Codice, "
+          "tipologia, descrizione e le due tariffe sono campi obbligatori. Il pulsante \"Duplica\" "
+          "prepara una nuova scheda a partire da quella visualizzata; sono disponibili inoltre la "
+          "ricerca, l'esportazione in un foglio di calcolo e la stampa della scheda."),
+        u("Scadenze e Appuntamenti registra un numero illimitato di scadenze e appuntamenti per "
+          "ogni giorno e li presenta sempre in ordine di data e ora. Per ciascuna scadenza si "
+          "stabiliscono i giorni di preavviso: all'apertura dell'ambiente un'immagine e un segnale "
+          "sonoro avvisano delle scadenze imminenti. Il calendario richiama le scadenze di un giorno "
+          "o di un intero mese. Gli appuntamenti da confermare, i pagamenti effettuati e quelli "
+          "ancora da effettuare hanno ciascuno il proprio elenco; sono disponibili inoltre la ricerca "
+          "e l'esportazione in un foglio di calcolo."),
+        u("Registro Servizi conserva, anno per anno, la storia dei servizi resi ai clienti: per "
+          "ogni servizio si registrano codice, tipologia e descrizione, tariffa applicata, date di "
+          "richiesta e di espletamento, modalità di pagamento, dati del cliente, stato di "
+          "avanzamento, uffici contattati, documenti prodotti, questioni in sospeso e note. I dati "
+          "del servizio si importano dal Tariffario, scegliendo tra tariffa ordinaria e scontata, e "
+          "quelli del cliente dall'Anagrafica. A ogni scheda si possono collegare il file della "
+          "fattura e altri tre documenti. Il pulsante \"Duplica\" prepara una nuova scheda simile a "
+          "una già registrata; la casella \"Pagato\" indica i servizi già saldati e un apposito "
+          "elenco mostra quelli non ancora pagati. Sono disponibili la ricerca, l'esportazione in un "
+          "foglio di calcolo e la stampa della scheda."),
+        u("Riepilogo Compensi elenca i servizi richiesti in un intervallo di date, filtrati per "
+          "codice fiscale del cliente e per tipologia di servizio, e ne calcola il totale; il "
+          "riepilogo può essere stampato."),
+        u("Protocollo Documenti registra, anno per anno, la posta in arrivo e in partenza e i "
+          "documenti interni. Scelto l'anno, il pulsante \"Nuovo\" assegna automaticamente il numero "
+          "di protocollo successivo e la data di registrazione; la numerazione si imposta con "
+          "l'apposita finestra. L'ufficio e l'operatore vengono ricordati all'uscita dalla scheda. A "
+          "ogni scheda si possono collegare la copia digitale del documento e altri tre documenti. "
+          "Il riepilogo per data di registrazione elenca i documenti protocollati in un intervallo di "
+          "tempo; sono disponibili inoltre la ricerca, la stampa della scheda e l'esportazione in un "
+          "foglio di calcolo."),
+        u("L'accesso a Varlendo è protetto da una password, comune a tutti gli utenti, che si può "
+          "cambiare in qualsiasi momento con il pulsante \"Cambia Password\" della finestra di "
+          "accesso. Per il primo accesso dopo ogni installazione del software si usa la password "
+          "\"")
+            + initial
+            + u("\" (senza le virgolette); è consigliabile sostituirla subito con una password di "
+                "propria scelta. Nella password le lettere maiuscole e minuscole non accentate si "
+                "equivalgono."),
+        u("Gli archivi di Varlendo possono essere condivisi da più postazioni di una rete locale: "
+          "basta installare il programma in una cartella condivisa e avviarlo da ciascuna "
+          "postazione. Durante la scrittura ogni archivio viene riservato alla postazione che "
+          "salva, così due postazioni possono lavorare nello stesso momento senza sovrascriversi."),
+        u("Varlendo può essere usato anche da un'unità rimovibile, come una chiavetta USB: tutti gli "
+          "archivi si trovano nella cartella del programma, quindi per ottenere una copia di "
+          "sicurezza completa basta copiare l'intera cartella."),
+        u("Ogni ambiente di lavoro ha una propria guida, richiamabile con il pulsante della guida, "
+          "e il manuale completo è disponibile in formato PDF. Buon lavoro con Varlendo!"),
+    };
+    return {u("Uno sguardo a Varlendo."), JoinParagraphs(p)};
+}
+
+HelpTopic ClientCard()
+{
+    const QStringList p = {
+        u("Anagrafica Clienti velocizza la compilazione delle schede degli altri ambienti di lavoro "
+          "di Varlendo, che possono importare da qui i dati dei clienti, e funziona anche da "
+          "rubrica, con l'invio di e-mail e la verifica del codice fiscale, della partita IVA, del "
+          "numero della carta di credito e del codice IBAN."),
+        u("Ogni scheda raccoglie i dati anagrafici del cliente, il codice fiscale e la partita IVA, "
+          "la residenza, i recapiti telefonici e l'indirizzo e-mail, lo stato civile e i familiari a "
+          "carico, il titolo di studio e la professione, il documento di identità, i dati bancari e "
+          "della carta di credito, il codice e la categoria del cliente, la ditta e i prodotti e "
+          "servizi di interesse; il campo \"Note\" accoglie qualsiasi altra informazione."),
+        u("Per gli acquisti rateali si indicano la prossima scadenza, i giorni di preavviso, "
+          "l'importo totale e quello della rata, il frazionamento e la data di decorrenza. Con un "
+          "solo clic si ottiene l'elenco delle rate in scadenza o già scadute."),
+        u("Ogni scheda dispone di una propria cartella, in cui conservare un numero qualsiasi di "
+          "documenti; la funzione di allegato collega inoltre alla scheda tre file esterni, "
+          "ciascuno con la propria descrizione."),
+        u("Per creare una nuova scheda si preme \"Nuovo\", si compilano i campi e si preme "
+          "\"Salva\"; alcuni campi sono obbligatori. Per aggiornare una scheda la si richiama, si "
+          "modificano i dati e si preme di nuovo \"Salva\". Le schede si richiamano con la ricerca, "
+          "con le frecce di scorrimento indietro e avanti oppure con i pulsanti della prima e "
+          "dell'ultima scheda."),
+        u("I pulsanti accanto ai campi verificano il codice fiscale, la partita IVA, il numero della "
+          "carta di credito e il codice IBAN; per una partita IVA valida viene mostrato anche "
+          "l'ufficio che l'ha attribuita. Il pulsante accanto all'indirizzo e-mail apre il "
+          "programma di posta elettronica con il destinatario già compilato."),
+        u("La ricerca accetta chiavi parziali e più filtri contemporaneamente, e i risultati possono "
+          "essere stampati. L'intero archivio può essere esportato in un foglio di calcolo e ogni "
+          "singola scheda può essere stampata."),
+    };
+    return {u("Applicazione Anagrafica Clienti."), JoinParagraphs(p)};
+}
+
+HelpTopic ClientExport()
+{
+    const QStringList p = {
+        u("Il pulsante di esportazione scrive i dati di tutti i clienti in un foglio di lavoro che "
+          "può essere aperto da qualsiasi programma in grado di leggere i file \".XLS\", come Open "
+          "Office, Libre Office o Microsoft Office."),
+        u("Nella finestra con la griglia dei dati, un clic sull'immagine di Excel crea subito il "
+          "file, che si può aprire rispondendo sì alla domanda che segue."),
+        u("Il file può poi essere salvato in qualsiasi cartella e con qualsiasi nome."),
+    };
+    return {u("Esportazione archivio Clienti in Microsoft Excel."), JoinParagraphs(p)};
+}
+
+QVector<HelpTopic> All()
+{
+    return {General(), ClientCard(), ClientExport()};
+}
+
+}  // namespace HelpTexts

@@ -1,0 +1,48 @@
+#include "app/Info.h"
+
+#include <QShowEvent>
+
+#include "VarlendoConfig.h"
+#include "app/MailLink.h"
+#include "app/WindowLook.h"
+#include "common/Env.h"
+#include "ui_Info.h"
+
+TfrmInfo* frmInfo = nullptr;
+
+TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmInfo)
+{
+    ui->setupUi(this);
+    SetFixedFrame(this);
+    ui->shpSfondo->lower();
+    ui->lnkWeb->setText(QString::fromUtf8(VARLENDO_MAKER_EMAIL));
+    InstallLink(ui->lnkWeb, ui->imgEmail, [this] { lnkWebClick(); });
+    connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);
+}
+
+TfrmInfo::~TfrmInfo() = default;
+
+void TfrmInfo::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        CentreOnScreen(this);
+}
+
+QString TfrmInfo::MailTarget()
+{
+    return QStringLiteral("\"")
+           + MailtoLink(QString::fromUtf8(VARLENDO_MAKER_EMAIL), QStringLiteral("Software Varlendo"),
+                        QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:"))
+           + QStringLiteral("\"");
+}
+
+void TfrmInfo::lnkWebClick()
+{
+    TMisc::Open(MailTarget());
+}
+
+void TfrmInfo::btnChiudiClick()
+{
+    close();
+}

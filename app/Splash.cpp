@@ -1,0 +1,44 @@
+#include "app/Splash.h"
+
+#include <QShowEvent>
+#include <QUrl>
+
+#include "VarlendoConfig.h"
+#include "app/WindowLook.h"
+#include "common/Env.h"
+#include "ui_Splash.h"
+
+TfrmSplash* frmSplash = nullptr;
+
+TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmSplash)
+{
+    ui->setupUi(this);
+    SetFixedFrame(this);
+    const QString web = QString::fromUtf8(VARLENDO_MAKER_WEB);
+    QString maker = QUrl(web).host();
+    if (maker.isEmpty())
+        maker = web;
+    setWindowTitle(QStringLiteral("Varlendo - software realizzato da ") + maker);
+    ui->lnkWeb->setText(web);
+    InstallLink(ui->lnkWeb, ui->imgWeb, [this] { lnkWebClick(); });
+    connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);
+}
+
+TfrmSplash::~TfrmSplash() = default;
+
+void TfrmSplash::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        CentreOnOwner(this);
+}
+
+void TfrmSplash::lnkWebClick()
+{
+    TMisc::Open(QString::fromUtf8(VARLENDO_MAKER_WEB));
+}
+
+void TfrmSplash::btnChiudiClick()
+{
+    close();
+}

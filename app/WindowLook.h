@@ -1,0 +1,26 @@
+// The look the small windows share: fixed size with a title bar but no
+// minimise, zoom or close button, centred on the screen or on their owner,
+// and links that turn orange while the mouse button is held down on them.
+#pragma once
+
+#include <QColor>
+#include <functional>
+
+class QLabel;
+class QWidget;
+class ClickLabel;
+
+// Fixed at the window's current size, title bar only.
+void SetFixedFrame(QWidget* window);
+void CentreOnScreen(QWidget* window);
+// Centres on the owner (the parent widget's window); on the screen without one.
+void CentreOnOwner(QWidget* window);
+
+inline const QColor kLinkColour{0x00, 0x00, 0x8B};      // dark blue, at rest
+inline const QColor kLinkDownColour{0xFF, 0xA5, 0x00};  // orange, button held down
+void SetLinkColour(QLabel* link, const QColor& colour);
+QColor LinkColour(const QLabel* link);
+
+// Wires a link text and its picture: pressing either turns the link orange,
+// releasing it turns it dark blue again, a click turns it dark blue and runs open.
+void InstallLink(ClickLabel* link, ClickLabel* picture, const std::function<void()>& open);

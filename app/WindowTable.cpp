@@ -2,6 +2,9 @@
 // without a factory is a window whose work area is not built yet.
 #include "app/Avvio.h"
 #include "app/Shell.h"
+#include "clients/AllegaCartella.h"
+#include "clients/Cartella.h"
+#include "clients/ExpClienti.h"
 
 #define VL_WINDOW(Class, Global, Kind) \
     { #Class, WindowKind::Kind, &CreateWindow<Class, &Global>, &ForgetWindow<Class, &Global> }
@@ -22,11 +25,11 @@ const QVector<WindowSpec>& WindowTable()
         VL_PENDING(TfrmCodFisc, PerUse),
         VL_PENDING(TfrmCarta, PerUse),
         VL_PENDING(TfrmIban, PerUse),
-        VL_PENDING(TfrmAllegaCartella, PerUse),
-        VL_PENDING(TfrmCartella, PerUse),
+        VL_WINDOW(TfrmAllegaCartella, frmAllegaCartella, PerUse),
+        VL_WINDOW(TfrmCartella, frmCartella, PerUse),
         VL_PENDING(TfrmTrovaClienti, PerUse),
         VL_PENDING(TfrmDaRinnovare, PerUse),
-        VL_PENDING(TfrmExpClienti, PerUse),
+        VL_WINDOW(TfrmExpClienti, frmExpClienti, PerUse),
         VL_PENDING(TfrmTariffario, Persistent),
         VL_PENDING(TfrmTrovaTariffario, PerUse),
         VL_PENDING(TfrmExpTariffario, PerUse),

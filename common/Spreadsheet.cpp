@@ -1,6 +1,10 @@
 #include "common/Spreadsheet.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include "common/Cp1252.h"
 
@@ -134,6 +138,85 @@ const char kTail[] = "</table></body></html>";
 
 }  // namespace
 
+// One chunk is written to the file while the writer fills the next, so a
+// large export spends its time encoding rather than waiting for the disk.
+// A failed write is handed back to the writer at its next chunk or at the end.
+class ChunkWriter {
+public:
+    explicit ChunkWriter(SafeFileWriter& file) : m_file(file), m_thread([this] { run(); }) {}
+
+    ~ChunkWriter()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    // Takes the first `used` bytes of `buffer` and gives back the buffer written before.
+    void submit(QByteArray& buffer, qsizetype used)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_busy; });
+        if (m_error)
+            std::rethrow_exception(m_error);
+        m_pending.swap(buffer);
+        m_pendingSize = used;
+        m_busy = true;
+        lock.unlock();
+        m_changed.notify_all();
+    }
+
+    // Waits until every chunk is in the file.
+    void drain()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_busy; });
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_busy || m_stop; });
+            if (!m_busy)
+                return;
+            lock.unlock();
+            std::exception_ptr error;
+            if (!m_failed) {
+                try {
+                    m_file.write(QByteArray::fromRawData(m_pending.constData(), m_pendingSize));
+                } catch (...) {
+                    error = std::current_exception();
+                }
+            }
+            lock.lock();
+            if (error) {
+                m_error = error;
+                m_failed = true;
+            }
+            m_busy = false;
+            m_changed.notify_all();
+        }
+    }
+
+    SafeFileWriter& m_file;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QByteArray m_pending;
+    qsizetype m_pendingSize = 0;
+    bool m_busy = false;
+    bool m_stop = false;
+    bool m_failed = false;  // touched by the worker only
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
+
 void AppendSheetText(QByteArray& out, const QString& text)
 {
     const qsizetype used = out.size();
@@ -189,6 +272,13 @@ void SpreadsheetWriter::put(const char* text)
     m_used += n;
 }
 
+template <size_t N>
+static inline char* putFixed(char* p, const char (&text)[N])
+{
+    std::memcpy(p, text, N - 1);
+    return p + (N - 1);
+}
+
 void SpreadsheetWriter::putText(const QString& text, bool trim)
 {
     const QChar* b = text.constData();
@@ -202,29 +292,56 @@ void SpreadsheetWriter::putText(const QString& text, bool trim)
 
 void SpreadsheetWriter::addRow(const QString* cells, int count)
 {
-    put(kRow);
+    // Room for the whole row first, then the pieces without further checks.
+    const int used = qMin(count, m_columns);
+    qsizetype room = qsizetype(sizeof kRow + sizeof kRowEnd)
+                     + qsizetype(m_columns) * qsizetype(sizeof kCell + sizeof kCellEnd);
+    for (int i = 0; i < used; ++i)
+        room += cells[i].size() * kMaxPerUnit;
+    ensure(room);
+    char* p = m_buffer.data() + m_used;
+    p = putFixed(p, kRow);
     for (int i = 0; i < m_columns; ++i) {
-        put(kCell);
-        if (i < count)
-            putText(cells[i], true);
-        put(kCellEnd);
+        p = putFixed(p, kCell);
+        if (i < used) {
+            const QChar* b;
+            const QChar* e;
+            trimmedRange(cells[i], b, e);
+            p = encodeInto(p, b, e);
+        }
+        p = putFixed(p, kCellEnd);
     }
-    put(kRowEnd);
+    p = putFixed(p, kRowEnd);
+    m_used = p - m_buffer.constData();
     if (m_used >= kChunk)
         flush();
 }
+
+SpreadsheetWriter::~SpreadsheetWriter() = default;
 
 void SpreadsheetWriter::flush()
 {
     if (m_used == 0)
         return;
-    m_file.write(QByteArray::fromRawData(m_buffer.constData(), m_used));
+    const qsizetype capacity = m_buffer.size();
+    if (!m_writer)
+        m_writer = std::make_unique<ChunkWriter>(m_file);
+    m_writer->submit(m_buffer, m_used);
     m_used = 0;
+    if (m_buffer.size() < capacity)
+        m_buffer.resize(capacity);
 }
 
 void SpreadsheetWriter::finish()
 {
     put(kTail);
-    flush();
+    if (m_writer) {
+        flush();
+        m_writer->drain();
+    } else {
+        // A small file is one write; no second thread for it.
+        m_file.write(QByteArray::fromRawData(m_buffer.constData(), m_used));
+        m_used = 0;
+    }
     m_file.commit();
 }

@@ -8,8 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 
 #include "common/SafeFile.h"
+
+class ChunkWriter;
 
 struct SheetColumn {
     QString title;
@@ -36,6 +39,7 @@ public:
     // Closing pieces, then the rename over the old file. Throws on failure;
     // the old file is then left as it was.
     void finish();
+    ~SpreadsheetWriter();
 
 private:
     void ensure(qsizetype extra);
@@ -47,4 +51,7 @@ private:
     int m_columns;
     QByteArray m_buffer;
     qsizetype m_used = 0;
+    // Writes full chunks while the next one is being filled; started with the
+    // first full chunk. Declared last: it stops before the file goes.
+    std::unique_ptr<ChunkWriter> m_writer;
 };

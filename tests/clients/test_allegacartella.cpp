@@ -205,6 +205,23 @@ private slots:
         QVERIFY(env.messages.shown.isEmpty());
     }
 
+    void enterInADescriptionPressesNoButton()
+    {
+        TestEnv env;
+        Cards c;
+        bool open = false;
+        withWindow(env, &c.cards[0], "anagrafica", [&](QDialog* w) {
+            click(w, "btnSfoglia01");  // cancelled; the button had the focus
+            edit(w, "txtDesc01")->setFocus();
+            QTest::keyClick(edit(w, "txtDesc01"), Qt::Key_Return);
+            QTest::keyClick(edit(w, "txtDesc01"), Qt::Key_Escape);
+            open = w->isVisible();
+        });
+        QVERIFY(open);
+        QCOMPARE(env.files.titles.size(), 1);
+        QVERIFY(env.opener.opened.isEmpty());
+    }
+
     void cancelWritesNothing()
     {
         TestEnv env;

@@ -162,6 +162,7 @@ private slots:
     {
         TestEnv env;
         writeClients(env, {kRossi, {{"Cognome", "Bianchi"}, {"Sesso", "F"}}});
+        env.writeFile("Clienti.xls", QByteArray(300000, 'x'));  // an older, longer export
         env.messages.answers << true << false;
         withWindow(env, [&](TfrmExpClienti* w) {
             QTableWidget* g = gridOf(w);

@@ -36,7 +36,7 @@ public:
 
 protected:
     explicit ExportWindow(QWidget* parent = nullptr);
-    // Called by the window after setupUi: sets the grid up from the spec and
+    // Called by the window after setupUi: sets the grid up from its ExportSpec and
     // wires the pictures and the description line.
     void install(ExportSpec spec, QString helpTitle, QString helpText);
 

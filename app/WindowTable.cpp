@@ -8,7 +8,10 @@
 #include "app/Password.h"
 #include "app/Splash.h"
 #include "app/Shell.h"
+#include "clients/AllegaCartella.h"
 #include "clients/Anagrafica.h"
+#include "clients/Cartella.h"
+#include "clients/ExpClienti.h"
 #include "tools/Carta.h"
 #include "tools/CodFisc.h"
 #include "tools/Iban.h"
@@ -33,11 +36,11 @@ const QVector<WindowSpec>& WindowTable()
         VL_WINDOW(TfrmCodFisc, frmCodFisc, PerUse),
         VL_WINDOW(TfrmCarta, frmCarta, PerUse),
         VL_WINDOW(TfrmIban, frmIban, PerUse),
-        VL_PENDING(TfrmAllegaCartella, PerUse),
-        VL_PENDING(TfrmCartella, PerUse),
+        VL_WINDOW(TfrmAllegaCartella, frmAllegaCartella, PerUse),
+        VL_WINDOW(TfrmCartella, frmCartella, PerUse),
         VL_PENDING(TfrmTrovaClienti, PerUse),
         VL_PENDING(TfrmDaRinnovare, PerUse),
-        VL_PENDING(TfrmExpClienti, PerUse),
+        VL_WINDOW(TfrmExpClienti, frmExpClienti, PerUse),
         VL_PENDING(TfrmTariffario, Persistent),
         VL_PENDING(TfrmTrovaTariffario, PerUse),
         VL_PENDING(TfrmExpTariffario, PerUse),

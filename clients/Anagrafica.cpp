@@ -10,7 +10,10 @@
 #include "app/HelpTexts.h"
 #include "app/MailLink.h"
 #include "app/Shell.h"
+#include "clients/AllegaCartella.h"
+#include "clients/Cartella.h"
 #include "clients/ClientRecord.h"
+#include "clients/ExpClienti.h"
 #include "common/CardInput.h"
 #include "common/Env.h"
 #include "common/Seams.h"
@@ -237,9 +240,13 @@ void TfrmAnagrafica::cmdCartellaClick()
                    this);
         return;
     }
+    OpenClientFolder(this, text("lblPosizione"));
 }
 
-void TfrmAnagrafica::cmdFileClick() {}
+void TfrmAnagrafica::cmdFileClick()
+{
+    OpenAttachments(this, QStringLiteral("anagrafica"));
+}
 InfoSheet TfrmAnagrafica::informationSheet() const
 {
     const auto t = [this](const char* control) { return text(control); };
@@ -281,7 +288,10 @@ void TfrmAnagrafica::cmdStampaClick()
     const InfoSheet sheet = informationSheet();
     RunGuarded(QStringLiteral("stampa della scheda"), [&] { PrintInfoSheet(this, sheet); }, this);
 }
-void TfrmAnagrafica::cmdEsportaClick() {}
+void TfrmAnagrafica::cmdEsportaClick()
+{
+    OpenClientExport(this);
+}
 void TfrmAnagrafica::cmdScadutiClick() {}
 void TfrmAnagrafica::cmdGuidaClick()
 {

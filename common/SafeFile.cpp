@@ -1,5 +1,7 @@
 #include "common/SafeFile.h"
 
+#include <fcntl.h>
+
 namespace {
 int g_writesUntilFailure = 0;  // 0: no planted fault
 bool g_failCommit = false;
@@ -41,8 +43,12 @@ SafeFileWriter::SafeFileWriter(const QString& path) : m_file(path)
 void SafeFileWriter::write(const QByteArray& bytes)
 {
     FileFaults::beforeWrite();
-    if (m_file.write(bytes) != bytes.size())
+    if (m_file.write(bytes) != bytes.size() || !m_file.flush())
         throw FileWriteError("write failed");
+    // Start putting what is written on disk now, so the flush at commit
+    // waits only for the tail of a large file.
+    const qint64 end = m_file.pos();
+    ::sync_file_range(m_file.handle(), end - bytes.size(), bytes.size(), SYNC_FILE_RANGE_WRITE);
 }
 
 void SafeFileWriter::commit()

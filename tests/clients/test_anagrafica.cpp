@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -412,6 +413,32 @@ private slots:
         QCOMPARE(title, QString("Applicazione Anagrafica Clienti."));
         QCOMPARE(HelpTexts::ClientCard().text.split("\r\n\r\n").size(), 7);
         QCOMPARE(text.split("\n\n").size(), 7);
+    }
+
+    void toolbarOpensFolderAttachmentsAndExport()
+    {
+        CardFixture f;
+        writeClients(f.env, 3);
+        click("cmdUltimo");
+        QString memory, file1, desc1;
+        f.env.modal.expect([&](QDialog* d) { memory = ControlText(d, "lblMemory"); });
+        click("cmdCartella");
+        f.env.modal.expect([&](QDialog* d) {
+            memory += "|" + ControlText(d, "lblMemory");
+            file1 = ControlText(d, "txtFile01");
+            SetControlText(d, "txtDesc01", "Contratto");
+            QTest::mouseClick(d->findChild<QAbstractButton*>("btnApplica"), Qt::LeftButton);
+        });
+        click("cmdFile");
+        click("cmdEsporta");
+        QCOMPARE(f.env.modal.ran, QStringList({"TfrmCartella", "TfrmAllegaCartella", "TfrmExpClienti"}));
+        QCOMPARE(memory, QString("3|anagrafica"));
+        QCOMPARE(file1, QString("/tmp/a.pdf"));
+        // The attachment reaches the card now and the archive at the next Save.
+        QCOMPARE(ControlText(frmAnagrafica, "lblDesc01"), QString("Contratto"));
+        click("cmdSalva");
+        QCOMPARE(ClientLayout().decodeField(archiveBytes(f.env).constData() + 2 * 4043, Client::Desc01),
+                 QString("Contratto"));
     }
 
     void folderNeedsASavedCard()

@@ -1,0 +1,174 @@
+#include "clients/AllegaCartella.h"
+
+#include <QKeyEvent>
+
+#include "app/Shell.h"
+#include "common/Cp1252.h"
+#include "common/Env.h"
+#include "common/Seams.h"
+#include "common/TextRoutines.h"
+#include "common/Widgets.h"
+#include "ui_AllegaCartella.h"
+
+TfrmAllegaCartella* frmAllegaCartella = nullptr;
+
+namespace {
+
+// The card fields that keep a path hold this many characters.
+constexpr int kPathCapacity = 250;
+
+struct Caller {
+    const char* tag;
+    const char* windowClass;
+};
+const Caller kCallers[] = {
+    {"anagrafica", "TfrmAnagrafica"},
+    {"tariffario", "TfrmTariffario"},
+    {"servizi", "TfrmServizi"},
+    {"protocollo", "TfrmProtocollo"},
+};
+
+QString rowName(const char* prefix, int row)
+{
+    return QString::fromLatin1(prefix) + QStringLiteral("0") + QString::number(row + 1);
+}
+
+}  // namespace
+
+TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmAllegaCartella)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(size());
+    m_rows = {Row{ui->txtFile01, ui->txtDesc01, ui->btnApri01}, Row{ui->txtFile02, ui->txtDesc02, ui->btnApri02},
+              Row{ui->txtFile03, ui->txtDesc03, ui->btnApri03}};
+    connect(ui->btnSfoglia01, &QPushButton::clicked, this, &TfrmAllegaCartella::btnSfoglia01Click);
+    connect(ui->btnSfoglia02, &QPushButton::clicked, this, &TfrmAllegaCartella::btnSfoglia02Click);
+    connect(ui->btnSfoglia03, &QPushButton::clicked, this, &TfrmAllegaCartella::btnSfoglia03Click);
+    connect(ui->btnApri01, &QPushButton::clicked, this, &TfrmAllegaCartella::btnApri01Click);
+    connect(ui->btnApri02, &QPushButton::clicked, this, &TfrmAllegaCartella::btnApri02Click);
+    connect(ui->btnApri03, &QPushButton::clicked, this, &TfrmAllegaCartella::btnApri03Click);
+    connect(ui->imgCancella01, &ClickLabel::clicked, this, &TfrmAllegaCartella::imgCancella01Click);
+    connect(ui->imgCancella02, &ClickLabel::clicked, this, &TfrmAllegaCartella::imgCancella02Click);
+    connect(ui->imgCancella03, &ClickLabel::clicked, this, &TfrmAllegaCartella::imgCancella03Click);
+    connect(ui->txtFile01, &QLineEdit::textChanged, this, &TfrmAllegaCartella::txtFile01Change);
+    connect(ui->txtFile02, &QLineEdit::textChanged, this, &TfrmAllegaCartella::txtFile02Change);
+    connect(ui->txtFile03, &QLineEdit::textChanged, this, &TfrmAllegaCartella::txtFile03Change);
+    connect(ui->btnApplica, &QPushButton::clicked, this, &TfrmAllegaCartella::btnApplicaClick);
+    connect(ui->btnAnnulla, &QPushButton::clicked, this, &TfrmAllegaCartella::btnAnnullaClick);
+    for (int r = 0; r < 3; ++r)
+        pathChanged(r);
+}
+
+TfrmAllegaCartella::~TfrmAllegaCartella() = default;
+
+void TfrmAllegaCartella::browse(int row)
+{
+    const FileChoice choice = Seams::files().openFile(this, QStringLiteral("Selezionare il file da allegare:"),
+                                                      QStringLiteral("Tutti i file (*.*)"));
+    switch (choice.status) {
+    case FileChoice::Chosen:
+        m_rows[row].file->setText(choice.path);
+        break;
+    case FileChoice::Cancelled:
+        break;
+    case FileChoice::Failed:
+        m_rows[row].file->clear();
+        break;
+    }
+}
+
+void TfrmAllegaCartella::openFile(int row)
+{
+    TMisc::Open(QLatin1Char('"') + Trim(m_rows[row].file->text()) + QLatin1Char('"'));
+}
+
+void TfrmAllegaCartella::clearPath(int row)
+{
+    m_rows[row].file->clear();
+}
+
+void TfrmAllegaCartella::pathChanged(int row)
+{
+    m_rows[row].apri->setEnabled(!Trim(m_rows[row].file->text()).isEmpty());
+}
+
+QString TfrmAllegaCartella::pathProblem(int row) const
+{
+    // The card keeps a path as Windows-1252 text of at most 250 characters,
+    // trimmed: a path that would come back different would open another file.
+    const QString path = m_rows[row].file->text();
+    if (path.isEmpty())
+        return QString();
+    if (Trim(path) != path)
+        return QStringLiteral("Il percorso inizia o termina con uno spazio.");
+    if (!Cp1252::canEncode(path))
+        return QStringLiteral("Il percorso contiene caratteri che l'archivio non pu\u00F2 conservare.");
+    if (path.size() > kPathCapacity)
+        return QStringLiteral("Il percorso supera i 250 caratteri.");
+    return QString();
+}
+
+void TfrmAllegaCartella::btnApplicaClick()
+{
+    for (int r = 0; r < 3; ++r) {
+        const QString problem = pathProblem(r);
+        if (problem.isEmpty())
+            continue;
+        msgWarning(QStringLiteral("Attenzione: il percorso del ") + QString::number(r + 1)
+                       + QStringLiteral("\u00B0 file allegato non pu\u00F2 essere salvato nella scheda.\r\n\r\n")
+                       + problem
+                       + QStringLiteral(" Rinominare o spostare il file e poi selezionarlo di nuovo."),
+                   this);
+        return;
+    }
+    const QString tag = Trim(ui->lblMemory->text());
+    QWidget* card = nullptr;
+    for (const Caller& c : kCallers)
+        if (tag == QLatin1String(c.tag) && Shell::instance())
+            card = Shell::instance()->window(QString::fromLatin1(c.windowClass));
+    if (!card)
+        return;
+    for (int r = 0; r < 3; ++r) {
+        SetControlText(card, rowName("lblFile", r), Trim(m_rows[r].file->text()));
+        SetControlText(card, rowName("lblDesc", r), Trim(m_rows[r].desc->text()));
+    }
+    close();
+}
+
+void TfrmAllegaCartella::btnAnnullaClick()
+{
+    close();
+}
+
+void TfrmAllegaCartella::keyPressEvent(QKeyEvent* e)
+{
+    // Left only through its buttons.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void OpenAttachments(QWidget* owner, const QString& tag, const std::array<QString, 3>& paths,
+                     const std::array<QString, 3>& descs)
+{
+    auto* w = new TfrmAllegaCartella(owner);
+    SetControlText(w, QStringLiteral("lblMemory"), tag);
+    for (int r = 0; r < 3; ++r) {
+        SetControlText(w, rowName("txtFile", r), Trim(paths[r]));
+        SetControlText(w, rowName("txtDesc", r), Trim(descs[r]));
+    }
+    RunModal(w);
+}
+
+void OpenAttachments(QWidget* card, const QString& tag)
+{
+    std::array<QString, 3> paths, descs;
+    for (int r = 0; r < 3; ++r) {
+        paths[r] = ControlText(card, rowName("lblFile", r));
+        descs[r] = ControlText(card, rowName("lblDesc", r));
+    }
+    OpenAttachments(card, tag, paths, descs);
+}

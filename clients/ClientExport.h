@@ -1,0 +1,7 @@
+// The client export as data: "Clienti.xls", sheet "Riepilogo Clienti", and
+// the 25 columns of the preview grid with their exported titles and widths.
+#pragma once
+
+#include "common/ExportTable.h"
+
+const ExportSpec& ClientExportSpec();

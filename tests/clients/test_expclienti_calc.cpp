@@ -1,0 +1,199 @@
+// The exported file as a real spreadsheet program reads it: LibreOffice opens
+// it headless and writes it back as CSV, which is compared cell by cell.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "TestSupport.h"
+#include "clients/ClientExport.h"
+#include "clients/ClientRecord.h"
+#include "clients/ExpClienti.h"
+#include "common/RecordLayout.h"
+#include "common/TextRoutines.h"
+#include "common/Widgets.h"
+
+namespace {
+
+using Fields = QList<QPair<QString, QString>>;
+
+QList<QStringList> parseCsv(const QString& text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;
+    bool any = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                    cell += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                cell += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            quoted = true;
+            any = true;
+        } else if (c == QLatin1Char(',')) {
+            row << cell;
+            cell.clear();
+            any = true;
+        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            row << cell;
+            rows << row;
+            row.clear();
+            cell.clear();
+            any = false;
+        } else {
+            cell += c;
+            any = true;
+        }
+    }
+    if (any || !cell.isEmpty()) {
+        row << cell;
+        rows << row;
+    }
+    return rows;
+}
+
+// A spreadsheet reads a digit-only text as a number: compare those as numbers.
+bool sameCell(const QString& expected, const QString& actual)
+{
+    if (!expected.isEmpty() && IsStrANumber(expected)) {
+        QString e = expected;
+        while (e.size() > 1 && e.startsWith(QLatin1Char('0')))
+            e.remove(0, 1);
+        return e == actual;
+    }
+    return expected == actual;
+}
+
+void typeInCell(QTableWidget* g, int row, int column, const QString& text)
+{
+    g->setFocus();
+    g->setCurrentCell(row, column);
+    for (QChar c : text) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : g;
+        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class TestExpClientiCalc : public QObject {
+    Q_OBJECT
+private slots:
+    void libreOfficeReadsEveryCellBack()
+    {
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed");
+
+        TestEnv env;
+        const QList<Fields> clients = {
+            {{"Cognome", QStringLiteral("Nicol\u00F2")}, {"Nome", QStringLiteral("Andr\u00E8")},
+             {"CodFisc", "NCLNDR80A01D704X"}, {"DataNasc", "25/12/1980"}, {"ComuneNasc", QStringLiteral("Forl\u00EC")},
+             {"Iva", "01234567890"}, {"Indirizzo", QStringLiteral("Via dell'Universit\u00E0, 3")},
+             {"ComuneRes", QStringLiteral("Citt\u00E0 di Castello")}, {"Recapito", "0543 123456"},
+             {"TelCasa", "0543123456"}, {"TelCel", "+39 333 1234567"}, {"Email", "nicolo@esempio.it"},
+             {"Professione", QStringLiteral("Perito \u00E9lite")}, {"Iban", "IT60X0542811101000000123456"},
+             {"Intestatario", QStringLiteral("Nicol\u00F2 Andr\u00E8")},
+             {"Pagamento", QStringLiteral("Rate da 100 \u20AC")}, {"Prodotti", "730; IMU; F24"},
+             {"TipoDoc", "Patente"}, {"NumDoc", "U1234567"}, {"EnteRil", "MCTC"}, {"DataRil", "01/02/2015"},
+             {"DataSca", "01/02/2025"}, {"Codice", "007"}, {"Categoria", "Privato"},
+             {"Zona", QStringLiteral("Nicol\u00F2 & Figli s.n.c.")},
+             {"Note", QStringLiteral("Pagher\u00E0 \"presto\" <forse> & con l'IVA: 22% di 50 \u20AC")}},
+            {{"Cognome", "Ivanov"}, {"Nome", QStringLiteral("\u0416enja")},  // stored as "?enja"
+             {"ComuneNasc", QStringLiteral("\u041A\u0438\u0435\u0432")}, {"Note", "  spazi attorno  "}},
+            {{"Cognome", "Bianchi"}},
+        };
+        ArchiveBuilder b(ClientLayout());
+        for (const Fields& f : clients)
+            b.add(f);
+        b.writeTo(env.file("Clienti.dak"));
+
+        QList<QStringList> expected;
+        env.messages.answers << true << false;
+        env.modal.expect([&](QDialog* d) {
+            QVERIFY(ShowActive(d));
+            auto* g = Control<QTableWidget>(d, "grdRecords");
+            // A typed character the code page lacks reaches the file as &#N;.
+            typeInCell(g, 1, 9, QStringLiteral("\u0416\u0416 9"));
+            QCOMPARE(g->item(1, 9)->text(), QStringLiteral("\u0416\u0416 9"));
+            for (int r = 0; r < g->rowCount(); ++r) {
+                QStringList row;
+                for (int c = 1; c < g->columnCount(); ++c)
+                    row << (g->item(r, c) ? g->item(r, c)->text() : QString());
+                expected << row;
+            }
+            QTest::mouseClick(Control<ClickLabel>(d, "cmdEsporta"), Qt::LeftButton);
+        });
+        OpenClientExport(nullptr);
+        QCOMPARE(expected.size(), 3);
+        QCOMPARE(expected[1][0], QString("Ivanov ?enja"));
+        QCOMPARE(expected[1][3], QString("????"));
+        QVERIFY(QFileInfo::exists(env.file("Clienti.xls")));
+
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        QProcess lo;
+        lo.setProgram(soffice);
+        lo.setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.path() + "/profilo").toString(),
+                         QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                         QStringLiteral("--infilter=HTML (StarCalc)"),
+                         QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
+                         QStringLiteral("--outdir"), work.path(), env.file("Clienti.xls")});
+        lo.setProcessChannelMode(QProcess::MergedChannels);
+        lo.start();
+        QVERIFY(lo.waitForStarted(30000));
+        if (!lo.waitForFinished(180000)) {
+            lo.kill();
+            lo.waitForFinished(5000);
+            QFAIL("LibreOffice did not finish within three minutes");
+        }
+        QFile csv(work.path() + "/Clienti.csv");
+        QVERIFY2(csv.open(QIODevice::ReadOnly), lo.readAll().constData());
+        const QList<QStringList> rows = parseCsv(QString::fromUtf8(csv.readAll()));
+
+        const ExportSpec& spec = ClientExportSpec();
+        QCOMPARE(rows.size(), 1 + expected.size());
+        QCOMPARE(rows[0].size(), 25);
+        for (int c = 0; c < 25; ++c)
+            QCOMPARE(rows[0][c], QString::fromUtf8(spec.columns[c].title));
+        for (int r = 0; r < expected.size(); ++r) {
+            const QStringList& got = rows[r + 1];
+            // A row may end early where its last cells are empty.
+            for (int c = 0; c < 25; ++c) {
+                const QString actual = c < got.size() ? got[c] : QString();
+                QVERIFY2(sameCell(Trim(expected[r][c]), actual),
+                         qPrintable(QStringLiteral("row %1, column %2: expected \"%3\", read \"%4\"")
+                                        .arg(r + 1)
+                                        .arg(QString::fromUtf8(spec.columns[c].title), expected[r][c], actual)));
+            }
+        }
+        // The note with markup and quotes and the euro sign came back whole.
+        QCOMPARE(rows[1][24], QStringLiteral("Pagher\u00E0 \"presto\" <forse> & con l'IVA: 22% di 50 \u20AC"));
+        QCOMPARE(rows[2][8], QStringLiteral("\u0416\u0416 9"));
+    }
+};
+
+QTEST_MAIN(TestExpClientiCalc)
+#include "test_expclienti_calc.moc"

@@ -1,6 +1,8 @@
 // The creation order of the window set. Each window lands in its row; a row
 // without a factory is a window whose work area is not built yet.
 #include "app/Avvio.h"
+#include "clients/DaRinnovare.h"
+#include "clients/TrovaClienti.h"
 #include "app/Shell.h"
 
 #define VL_WINDOW(Class, Global, Kind) \
@@ -24,8 +26,8 @@ const QVector<WindowSpec>& WindowTable()
         VL_PENDING(TfrmIban, PerUse),
         VL_PENDING(TfrmAllegaCartella, PerUse),
         VL_PENDING(TfrmCartella, PerUse),
-        VL_PENDING(TfrmTrovaClienti, PerUse),
-        VL_PENDING(TfrmDaRinnovare, PerUse),
+        VL_WINDOW(TfrmTrovaClienti, frmTrovaClienti, PerUse),
+        VL_WINDOW(TfrmDaRinnovare, frmDaRinnovare, PerUse),
         VL_PENDING(TfrmExpClienti, PerUse),
         VL_PENDING(TfrmTariffario, Persistent),
         VL_PENDING(TfrmTrovaTariffario, PerUse),

@@ -2,37 +2,22 @@
 // overdue, one line each; a double click reopens the client in the card.
 #pragma once
 
-#include <QDialog>
 #include <memory>
+
+#include "common/ListWindow.h"
 
 namespace Ui {
 class TfrmDaRinnovare;
 }
-class ListWindowModel;
 
-class TfrmDaRinnovare : public QDialog {
+class TfrmDaRinnovare : public ListDialog {
     Q_OBJECT
 public:
     explicit TfrmDaRinnovare(QWidget* parent = nullptr);
     ~TfrmDaRinnovare() override;
 
-    ListWindowModel* list() const { return m_list; }
-
-    void FormShow();
-    void FormClose();
-    void lstRecordsDblClick();
-    void btnTrovaClick();
-    void btnStampaClick();
-    void btnChiudiClick();
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     std::unique_ptr<Ui::TfrmDaRinnovare> ui;
-    ListWindowModel* m_list;
 };
 
 extern TfrmDaRinnovare* frmDaRinnovare;

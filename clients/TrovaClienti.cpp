@@ -1,9 +1,5 @@
 #include "clients/TrovaClienti.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QShowEvent>
-
 #include "clients/ClientLists.h"
 #include "clients/ClientRecord.h"
 #include "common/Env.h"
@@ -51,45 +47,13 @@ const HandOverTable& ClientHandOver()
     return table;
 }
 
-TfrmTrovaClienti::TfrmTrovaClienti(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(new Ui::TfrmTrovaClienti)
+TfrmTrovaClienti::TfrmTrovaClienti(QWidget* parent) : SearchDialog(parent), ui(new Ui::TfrmTrovaClienti)
 {
     ui->setupUi(this);
-    setFixedSize(size());
-    m_model = new SearchWindowModel(this, clientSearchConfig());
+    install(clientSearchConfig());
 }
 
 TfrmTrovaClienti::~TfrmTrovaClienti() = default;
-
-void TfrmTrovaClienti::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous())
-        FormShow();
-}
-
-void TfrmTrovaClienti::closeEvent(QCloseEvent* e)
-{
-    FormClose();
-    QDialog::closeEvent(e);
-}
-
-void TfrmTrovaClienti::keyPressEvent(QKeyEvent* e)
-{
-    // Left only through its own buttons or a double click.
-    if (e->key() == Qt::Key_Escape)
-        return;
-    QDialog::keyPressEvent(e);
-}
-
-void TfrmTrovaClienti::FormShow() { m_model->FormShow(); }
-void TfrmTrovaClienti::FormClose() { m_model->FormClose(); }
-void TfrmTrovaClienti::btnCercaClick() { m_model->btnCercaClick(); }
-void TfrmTrovaClienti::lstRecordsDblClick() { m_model->lstRecordsDblClick(); }
-void TfrmTrovaClienti::btnTrovaClick() { m_model->btnTrovaClick(); }
-void TfrmTrovaClienti::btnStampaClick() { m_model->btnStampaClick(); }
-void TfrmTrovaClienti::btnAnnullaClick() { m_model->btnAnnullaClick(); }
-void TfrmTrovaClienti::btnChiudiClick() { m_model->btnChiudiClick(); }
 
 void OpenClientSearch(QWidget* owner, const QString& tag)
 {

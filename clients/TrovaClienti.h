@@ -4,7 +4,6 @@
 // few fields).
 #pragma once
 
-#include <QDialog>
 #include <memory>
 
 #include "common/SearchWindow.h"
@@ -12,33 +11,15 @@
 namespace Ui {
 class TfrmTrovaClienti;
 }
-class SearchWindowModel;
 
-class TfrmTrovaClienti : public QDialog {
+class TfrmTrovaClienti : public SearchDialog {
     Q_OBJECT
 public:
     explicit TfrmTrovaClienti(QWidget* parent = nullptr);
     ~TfrmTrovaClienti() override;
 
-    SearchWindowModel* model() const { return m_model; }
-
-    void FormShow();
-    void FormClose();
-    void btnCercaClick();
-    void lstRecordsDblClick();
-    void btnTrovaClick();
-    void btnStampaClick();
-    void btnAnnullaClick();
-    void btnChiudiClick();
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     std::unique_ptr<Ui::TfrmTrovaClienti> ui;
-    SearchWindowModel* m_model;
 };
 
 extern TfrmTrovaClienti* frmTrovaClienti;

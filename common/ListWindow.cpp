@@ -1,5 +1,6 @@
 #include "common/ListWindow.h"
 
+#include <QCloseEvent>
 #include <QColor>
 #include <QEvent>
 #include <QFontMetrics>
@@ -8,6 +9,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
 
 #include "common/ListReport.h"
 #include "common/Seams.h"
@@ -88,7 +90,8 @@ ListWindowModel::ListWindowModel(QWidget* form, ListWindowConfig config)
     m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_list->viewport()->installEventFilter(this);
+    m_viewport = m_list->viewport();
+    m_viewport->installEventFilter(this);
     m_find->installEventFilter(this);
 
     connect(m_findButton, &QPushButton::clicked, this, &ListWindowModel::btnTrovaClick);
@@ -174,9 +177,88 @@ bool ListWindowModel::eventFilter(QObject* watched, QEvent* event)
             m_findButton->setFocus(Qt::OtherFocusReason);
             return true;
         }
-    } else if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    } else if (watched == m_viewport && event->type() == QEvent::MouseButtonDblClick) {
         emit doubleClicked(selectedRecord());
         return true;
     }
     return QObject::eventFilter(watched, event);
 }
+
+FixedDialog::FixedDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+}
+
+void FixedDialog::fixSize()
+{
+    setFixedSize(size());
+}
+
+void FixedDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void FixedDialog::closeEvent(QCloseEvent* e)
+{
+    FormClose();
+    QDialog::closeEvent(e);
+}
+
+void FixedDialog::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(e);
+}
+
+ListDialog::ListDialog(QWidget* parent) : FixedDialog(parent) {}
+
+void ListDialog::install(ListDialogConfig config)
+{
+    m_config = std::move(config);
+    fixSize();
+    setWindowTitle(m_config.caption);
+    m_list = new ListWindowModel(this, m_config.list);
+    connect(m_list, &ListWindowModel::doubleClicked, this, &ListDialog::lstRecordsDblClick);
+    if (auto* close = findChild<QPushButton*>(QStringLiteral("btnChiudi")))
+        connect(close, &QPushButton::clicked, this, &ListDialog::btnChiudiClick);
+}
+
+void ListDialog::FormShow()
+{
+    m_list->resetFind();
+    m_list->clear();
+    try {
+        if (m_config.fill)
+            m_list->setEntries(m_config.fill().entries);
+    } catch (...) {
+        // An archive that cannot be read gives an empty list.
+    }
+    if (auto* find = findChild<QLineEdit*>(QStringLiteral("txtTrova")))
+        find->setFocus(Qt::OtherFocusReason);
+}
+
+void ListDialog::FormClose()
+{
+    m_list->clear();
+}
+
+void ListDialog::lstRecordsDblClick()
+{
+    // Without a line, or when the record cannot be read, the window just closes.
+    const int record = m_list->selectedRecord();
+    if (record > 0 && m_config.reopen) {
+        try {
+            m_config.reopen(record);
+        } catch (...) {
+        }
+    }
+    close();
+}
+
+void ListDialog::btnTrovaClick() { m_list->btnTrovaClick(); }
+void ListDialog::btnStampaClick() { m_list->btnStampaClick(); }
+void ListDialog::btnChiudiClick() { close(); }

@@ -5,10 +5,13 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QDialog>
 #include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+
+#include <functional>
 
 #include "common/ListLines.h"
 
@@ -82,6 +85,60 @@ private:
     ListWindowConfig m_config;
     ListEntriesModel* m_model;
     QListView* m_list;
+    QWidget* m_viewport;  // compared only: events may still arrive while the list is destroyed
     QLineEdit* m_find;
     QPushButton* m_findButton;
+};
+
+// A per-use window of fixed size with no border buttons, left only through
+// its own buttons or a double click (Escape does nothing). Base of the list
+// and search windows.
+class FixedDialog : public QDialog {
+    Q_OBJECT
+public:
+    virtual void FormShow() {}
+    virtual void FormClose() {}
+
+protected:
+    explicit FixedDialog(QWidget* parent);
+    // After setupUi: the window keeps the size it was drawn with.
+    void fixSize();
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// What a plain list window sets for itself.
+struct ListDialogConfig {
+    QString caption;
+    ListWindowConfig list;
+    // Reads the lines when the window is shown. A failure to read the
+    // archive leaves the list empty, without a message.
+    std::function<Listing()> fill;
+    // Reopens the record of a double-clicked line; a failure is silent.
+    std::function<void(int record)> reopen;
+};
+
+// A plain list window: the list filled on show, find next, print, and a
+// double click that reopens the line's record and closes the window.
+class ListDialog : public FixedDialog {
+    Q_OBJECT
+public:
+    ListWindowModel* list() const { return m_list; }
+
+    void FormShow() override;
+    void FormClose() override;
+    void lstRecordsDblClick();
+    void btnTrovaClick();
+    void btnStampaClick();
+    void btnChiudiClick();
+
+protected:
+    explicit ListDialog(QWidget* parent);
+    // After setupUi.
+    void install(ListDialogConfig config);
+
+private:
+    ListDialogConfig m_config;
+    ListWindowModel* m_list = nullptr;
 };

@@ -203,3 +203,20 @@ void SearchWindowModel::btnChiudiClick()
 {
     m_form->close();
 }
+
+SearchDialog::SearchDialog(QWidget* parent) : FixedDialog(parent) {}
+
+void SearchDialog::install(SearchWindowConfig config)
+{
+    fixSize();
+    m_model = new SearchWindowModel(this, std::move(config));
+}
+
+void SearchDialog::FormShow() { m_model->FormShow(); }
+void SearchDialog::FormClose() { m_model->FormClose(); }
+void SearchDialog::btnCercaClick() { m_model->btnCercaClick(); }
+void SearchDialog::lstRecordsDblClick() { m_model->lstRecordsDblClick(); }
+void SearchDialog::btnTrovaClick() { m_model->btnTrovaClick(); }
+void SearchDialog::btnStampaClick() { m_model->btnStampaClick(); }
+void SearchDialog::btnAnnullaClick() { m_model->btnAnnullaClick(); }
+void SearchDialog::btnChiudiClick() { m_model->btnChiudiClick(); }

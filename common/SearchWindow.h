@@ -11,13 +11,12 @@
 #include <functional>
 
 #include "common/ListLines.h"
+#include "common/ListWindow.h"
 
-class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-class ListWindowModel;
 
 // One control of the target window and the record fields it receives
 // (each trimmed, joined by one blank).
@@ -87,4 +86,28 @@ private:
     QWidget* m_resultPanel;
     QLabel* m_waitLabel;
     QVector<QLineEdit*> m_filters;
+};
+
+// A search window: this base plus its form and its configuration.
+class SearchDialog : public FixedDialog {
+    Q_OBJECT
+public:
+    SearchWindowModel* model() const { return m_model; }
+
+    void FormShow() override;
+    void FormClose() override;
+    void btnCercaClick();
+    void lstRecordsDblClick();
+    void btnTrovaClick();
+    void btnStampaClick();
+    void btnAnnullaClick();
+    void btnChiudiClick();
+
+protected:
+    explicit SearchDialog(QWidget* parent);
+    // After setupUi.
+    void install(SearchWindowConfig config);
+
+private:
+    SearchWindowModel* m_model = nullptr;
 };

@@ -6,12 +6,14 @@
 #include "app/Guida.h"
 #include "app/Info.h"
 #include "app/Password.h"
-#include "app/Splash.h"
 #include "app/Shell.h"
+#include "app/Splash.h"
 #include "clients/AllegaCartella.h"
 #include "clients/Anagrafica.h"
 #include "clients/Cartella.h"
+#include "clients/DaRinnovare.h"
 #include "clients/ExpClienti.h"
+#include "clients/TrovaClienti.h"
 #include "tools/Carta.h"
 #include "tools/CodFisc.h"
 #include "tools/Iban.h"
@@ -38,8 +40,8 @@ const QVector<WindowSpec>& WindowTable()
         VL_WINDOW(TfrmIban, frmIban, PerUse),
         VL_WINDOW(TfrmAllegaCartella, frmAllegaCartella, PerUse),
         VL_WINDOW(TfrmCartella, frmCartella, PerUse),
-        VL_PENDING(TfrmTrovaClienti, PerUse),
-        VL_PENDING(TfrmDaRinnovare, PerUse),
+        VL_WINDOW(TfrmTrovaClienti, frmTrovaClienti, PerUse),
+        VL_WINDOW(TfrmDaRinnovare, frmDaRinnovare, PerUse),
         VL_WINDOW(TfrmExpClienti, frmExpClienti, PerUse),
         VL_PENDING(TfrmTariffario, Persistent),
         VL_PENDING(TfrmTrovaTariffario, PerUse),

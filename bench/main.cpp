@@ -1,4 +1,4 @@
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -99,7 +99,10 @@ void WriteClients(const QString& path, int n, unsigned seed)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Some cases measure a window too; no display is needed for that.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     BenchArgs args;
     args.sizes = {QStringLiteral("10000"), QStringLiteral("100000")};
     QStringList only;

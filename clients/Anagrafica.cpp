@@ -13,7 +13,9 @@
 #include "clients/AllegaCartella.h"
 #include "clients/Cartella.h"
 #include "clients/ClientRecord.h"
+#include "clients/DaRinnovare.h"
 #include "clients/ExpClienti.h"
+#include "clients/TrovaClienti.h"
 #include "common/CardInput.h"
 #include "common/Env.h"
 #include "common/Seams.h"
@@ -230,7 +232,10 @@ void TfrmAnagrafica::cmdIndietroClick() { m_protocol.previous(); }
 void TfrmAnagrafica::cmdAvantiClick() { m_protocol.next(); }
 void TfrmAnagrafica::cmdUltimoClick() { m_protocol.last(); }
 
-void TfrmAnagrafica::cmdTrovaClick() {}
+void TfrmAnagrafica::cmdTrovaClick()
+{
+    OpenClientSearch(this, QStringLiteral("clienti"));
+}
 
 void TfrmAnagrafica::cmdCartellaClick()
 {
@@ -292,7 +297,10 @@ void TfrmAnagrafica::cmdEsportaClick()
 {
     OpenClientExport(this);
 }
-void TfrmAnagrafica::cmdScadutiClick() {}
+void TfrmAnagrafica::cmdScadutiClick()
+{
+    OpenInstalmentsDue(this);
+}
 void TfrmAnagrafica::cmdGuidaClick()
 {
     ShowHelp(this, HelpTexts::ClientCard());

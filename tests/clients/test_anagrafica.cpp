@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -439,6 +440,45 @@ private slots:
         click("cmdSalva");
         QCOMPARE(ClientLayout().decodeField(archiveBytes(f.env).constData() + 2 * 4043, Client::Desc01),
                  QString("Contratto"));
+    }
+
+    void searchReopensAClientInTheCard()
+    {
+        CardFixture f;
+        writeClients(f.env, 4);
+        f.env.modal.expect([](QDialog* d) {
+            auto* filter = d->findChild<QLineEdit*>("txtCognome");
+            filter->setFocus();
+            QTest::keyClicks(filter, "cliente3");
+            QTest::mouseClick(d->findChild<QAbstractButton*>("btnCerca"), Qt::LeftButton);
+            auto* list = d->findChild<QAbstractItemView*>("lstRecords");
+            QCOMPARE(list->model()->rowCount(), 1);
+            const QModelIndex first = list->model()->index(0, 0);
+            list->setCurrentIndex(first);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+        });
+        click("cmdTrova");
+        QCOMPARE(f.env.modal.ran, QStringList{"TfrmTrovaClienti"});
+        QCOMPARE(label(), QString("3"));
+        QCOMPARE(edit("txtCognome")->text(), QString("Cliente3"));
+        type("txtNome", "Riaperto");
+        click("cmdSalva");
+        QCOMPARE(f.env.messages.lastText(), kRecordUpdatedText);
+        QCOMPARE(ClientLayout().decodeField(archiveBytes(f.env).constData() + 2 * 4043, Client::Nome),
+                 QString("Riaperto"));
+    }
+
+    void instalmentsDueOpenFromTheCard()
+    {
+        CardFixture f;
+        writeClients(f.env, 2);  // due 01/02/2025, before the fixed today
+        int listed = -1;
+        f.env.modal.expect([&](QDialog* d) {
+            listed = d->findChild<QAbstractItemView*>("lstRecords")->model()->rowCount();
+        });
+        click("cmdScaduti");
+        QCOMPARE(f.env.modal.ran, QStringList{"TfrmDaRinnovare"});
+        QCOMPARE(listed, 2);
     }
 
     void folderNeedsASavedCard()

@@ -21,7 +21,8 @@ for target in "$build"/fuzz/fuzz_*; do
   fi
   mkdir -p "$work/$name"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$work/$name"/
-  ( cd "$work" && "$target" -max_total_time="$seconds" -print_final_stats=1 "$work/$name" >"$work/$name.log" 2>&1 ) &
+  mkdir -p "$work/run-$name"
+  ( cd "$work/run-$name" && "$target" -max_total_time="$seconds" -print_final_stats=1 "$work/$name" >"$work/$name.log" 2>&1 ) &
 done
 wait || true
 for log in "$work"/fuzz_*.log; do
@@ -30,7 +31,10 @@ for log in "$work"/fuzz_*.log; do
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
   if grep -q -E 'ERROR: (libFuzzer|AddressSanitizer)|runtime error|deadly signal' "$log"; then
     echo "$name: FINDING after $runs runs"; tail -40 "$log"; status=1
-    ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* 2>/dev/null || true
+    mkdir -p "$build/findings/$name"
+    for f in "$work/run-$name"/crash-* "$work/run-$name"/leak-* "$work/run-$name"/timeout-* "$work/run-$name"/oom-*; do
+      [ -e "$f" ] && mv "$f" "$build/findings/$name/" && echo "kept $build/findings/$name/$(basename "$f")"
+    done
   else
     echo "$name: $runs runs, no finding"
   fi

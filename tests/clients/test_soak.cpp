@@ -14,6 +14,8 @@
 #include "app/Shell.h"
 #include "clients/Anagrafica.h"
 #include "clients/ClientRecord.h"
+#include "clients/TrovaClienti.h"
+#include "common/SearchWindow.h"
 #include "common/Cp1252.h"
 #include "common/TextRoutines.h"
 #include "common/Widgets.h"
@@ -173,7 +175,8 @@ private:
         if (numbers.isEmpty())
             return;
         const int n = numbers.at(m_rng.bounded(int(numbers.size())));
-        frmAnagrafica->protocol().reopen(n);
+        // As a double click in the client search hands it over.
+        HandOverRecord(ClientHandOver(), ClientLayout(), m_path, QStringLiteral("clienti"), n);
         m_label = n;
         m_card = shared ? mine[n] : records[n - 1];
     }

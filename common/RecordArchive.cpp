@@ -114,19 +114,40 @@ void RecordArchive::writeAt(qint64 offset, const QByteArray& record)
 {
     if (record.size() != m_size)
         fail("record of the wrong size");
-    FileFaults::beforeWrite();
-    qint64 done = 0;
-    while (done < m_size) {
-        const ssize_t put = ::pwrite(m_fd, record.constData() + done, size_t(m_size - done), off_t(offset + done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            fail("write failed");
-        done += put;
+    // What the region held before, so a write that fails half-way (or whose
+    // flush fails) can be undone and never leaves half a record behind.
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        fail("cannot read archive size");
+    const qint64 oldSize = st.st_size;
+    QByteArray previous(int(qBound(qint64(0), oldSize - offset, qint64(m_size))), '\0');
+    if (!previous.isEmpty() && ::pread(m_fd, previous.data(), size_t(previous.size()), off_t(offset)) != previous.size())
+        fail("short read");
+    const auto undo = [&] {
+        if (!previous.isEmpty())
+            (void)::pwrite(m_fd, previous.constData(), size_t(previous.size()), off_t(offset));
+        if (offset + m_size > oldSize)
+            (void)::ftruncate(m_fd, off_t(oldSize));
+        (void)::fsync(m_fd);
+    };
+    try {
+        FileFaults::beforeWrite();
+        qint64 done = 0;
+        while (done < m_size) {
+            const ssize_t put = ::pwrite(m_fd, record.constData() + done, size_t(m_size - done), off_t(offset + done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                fail("write failed");
+            done += put;
+        }
+        FileFaults::beforeCommit();
+        if (::fsync(m_fd) != 0)
+            fail("flush failed");
+    } catch (...) {
+        undo();
+        throw;
     }
-    FileFaults::beforeCommit();
-    if (::fsync(m_fd) != 0)
-        fail("flush failed");
 }
 
 void RecordArchive::write(int n, const QByteArray& record)

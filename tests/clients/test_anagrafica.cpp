@@ -13,6 +13,7 @@
 #include "clients/ClientRecord.h"
 #include "common/CardProtocol.h"
 #include "common/InfoSheet.h"
+#include "common/SafeFile.h"
 #include "common/Widgets.h"
 
 namespace {
@@ -251,6 +252,30 @@ private slots:
         QCOMPARE(label(), QString());
         click("cmdUltimo");
         QCOMPARE(edit("txtCognome")->text(), QString("Rossi"));
+    }
+
+    void aFailingDiskLeavesEveryRecordAsItWas()
+    {
+        CardFixture f;
+        writeClients(f.env, 5);
+        const QByteArray before = archiveBytes(f.env);
+        click("cmdUltimo");
+        type("txtNome", "Cambiato");
+        FileFaults::failOnCommit();
+        click("cmdSalva");
+        QCOMPARE(f.env.messages.lastKind(), Messages::Error);
+        QCOMPARE(f.env.messages.lastText(), kArchiveErrorText);
+        QCOMPARE(archiveBytes(f.env), before);
+        QCOMPARE(label(), QString("5"));
+        QCOMPARE(edit("txtNome")->text(), QString("Cambiato"));
+        click("cmdNuovo");
+        type("txtCognome", "Nuovo");
+        type("txtNome", "Cliente");
+        FileFaults::failOnWrite(1);
+        click("cmdSalva");
+        QCOMPARE(f.env.messages.lastText(), kArchiveErrorText);
+        QCOMPARE(archiveBytes(f.env), before);
+        QCOMPARE(label(), QString());
     }
 
     void damagedNoticeIsRefusedAtSave()

@@ -282,20 +282,42 @@ private slots:
         QCOMPARE(card.infos, QStringList{kEmptyArchiveText});
     }
 
-    void failingWriteLeavesOtherRecordsIntact()
+    void failingWriteLeavesTheArchiveAsItWas_data()
     {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("onFlush");
+        QTest::addColumn<int>("tail");
+        QTest::newRow("append, write fails") << "" << false << 0;
+        QTest::newRow("append, flush fails") << "" << true << 0;
+        QTest::newRow("append over a ragged tail, flush fails") << "" << true << 100;
+        QTest::newRow("update, write fails") << "2" << false << 0;
+        QTest::newRow("update, flush fails") << "2" << true << 0;
+    }
+    void failingWriteLeavesTheArchiveAsItWas()
+    {
+        QFETCH(QString, label);
+        QFETCH(bool, onFlush);
+        QFETCH(int, tail);
         TestEnv env;
         const QString path = env.file("Clienti.dak");
-        writeArchive(path, 4);
+        writeArchive(path, 4, tail);
         const QByteArray before = fileBytes(path);
         FakeCard card;
+        card.label = label;
         card.fields = clientValues("Guasto");
         CardProtocol p(ClientLayout(), [&] { return path; }, card);
-        FileFaults::failOnWrite(1);
+        if (onFlush)
+            FileFaults::failOnCommit();
+        else
+            FileFaults::failOnWrite(1);
         QVERIFY(!p.save());
         QCOMPARE(card.errors, 1);
-        QVERIFY(card.label.isEmpty());
+        QCOMPARE(card.label, label);
+        QVERIFY(card.infos.isEmpty());
         QCOMPARE(fileBytes(path), before);
+        // The next save goes through.
+        QVERIFY(p.save());
+        QCOMPARE(fileBytes(path).size(), label.isEmpty() ? 5 * 4043 : 4 * 4043 + tail);
     }
 
     void shortReadIsAFailure()

@@ -10,12 +10,12 @@ Shell* g_shell = nullptr;
 Shell::Shell()
 {
     g_shell = this;
-    for (const WindowSpec& spec : WindowTable()) {
-        if (!spec.create)
+    for (const WindowSpec& row : WindowTable()) {
+        if (!row.create)
             continue;
-        QWidget* w = spec.create();
-        m_windows.insert(QString::fromLatin1(spec.className), w);
-        m_order.append(QString::fromLatin1(spec.className));
+        QWidget* w = row.create();
+        m_windows.insert(QString::fromLatin1(row.className), w);
+        m_order.append(QString::fromLatin1(row.className));
         m_owned.append(w);
     }
 }
@@ -24,9 +24,9 @@ Shell::~Shell()
 {
     for (auto it = m_owned.rbegin(); it != m_owned.rend(); ++it)
         delete *it;
-    for (const WindowSpec& spec : WindowTable())
-        if (spec.forget)
-            spec.forget();
+    for (const WindowSpec& row : WindowTable())
+        if (row.forget)
+            row.forget();
     if (g_shell == this)
         g_shell = nullptr;
 }

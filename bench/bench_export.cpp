@@ -14,22 +14,22 @@
 
 namespace {
 
-void exportOurs(const ExportSpec& spec, const QString& out)
+void exportOurs(const ExportSpec& table, const QString& out)
 {
-    SpreadsheetWriter writer(out, spec.sheetName, spec.sheetColumns());
-    ScanExportRows(spec, nullptr, [&](int, const QVector<QString>& cells) { writer.addRow(cells); });
+    SpreadsheetWriter writer(out, table.sheetName, table.sheetColumns());
+    ScanExportRows(table, nullptr, [&](int, const QVector<QString>& cells) { writer.addRow(cells); });
     writer.finish();
 }
 
 // The same rows in a SQLite table of 25 text columns.
-void buildDatabase(const ExportSpec& spec, const QString& dbPath)
+void buildDatabase(const ExportSpec& table, const QString& dbPath)
 {
     QFile::remove(dbPath);
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(dbPath).constData(), &db);
     QByteArray create = "CREATE TABLE clienti(";
     QByteArray insert = "INSERT INTO clienti VALUES(";
-    for (int c = 0; c < spec.columns.size(); ++c) {
+    for (int c = 0; c < table.columns.size(); ++c) {
         create += (c ? ",c" : "c") + QByteArray::number(c) + " TEXT";
         insert += c ? ",?" : "?";
     }
@@ -39,7 +39,7 @@ void buildDatabase(const ExportSpec& spec, const QString& dbPath)
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, insert.constData(), -1, &st, nullptr);
-    ScanExportRows(spec, nullptr, [&](int, const QVector<QString>& cells) {
+    ScanExportRows(table, nullptr, [&](int, const QVector<QString>& cells) {
         for (int c = 0; c < cells.size(); ++c) {
             const QByteArray utf8 = cells[c].toUtf8();
             sqlite3_bind_text(st, c + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
@@ -116,18 +116,18 @@ VL_BENCH(export_clients)
         const QString ours = args.workDir + QStringLiteral("/Clienti_%1.xls").arg(n);
         const QString theirs = args.workDir + QStringLiteral("/clienti_%1.html").arg(n);
         WriteClients(archive, n);
-        ExportSpec spec = ClientExportSpec();
-        spec.archivePath = [archive] { return archive; };
-        buildDatabase(spec, db);
-        const int columns = int(spec.columns.size());
+        ExportSpec table = ClientExportSpec();
+        table.archivePath = [archive] { return archive; };
+        buildDatabase(table, db);
+        const int columns = int(table.columns.size());
 
-        exportOurs(spec, ours);  // warm the page cache for both
+        exportOurs(table, ours);  // warm the page cache for both
         exportSqlite(db, theirs, columns, false);
         const double fillMs = MedianMs(args.runs, [&] {
             qsizetype chars = 0;
-            ScanExportRows(spec, nullptr, [&](int, const QVector<QString>& cells) { chars += cells[0].size(); });
+            ScanExportRows(table, nullptr, [&](int, const QVector<QString>& cells) { chars += cells[0].size(); });
         });
-        const double oursMs = MedianMs(args.runs, [&] { exportOurs(spec, ours); });
+        const double oursMs = MedianMs(args.runs, [&] { exportOurs(table, ours); });
         const double sqliteMs = MedianMs(args.runs, [&] { exportSqlite(db, theirs, columns, false); });
         const double durableMs = MedianMs(args.runs, [&] { exportSqlite(db, theirs, columns, true); });
         std::printf("%7d clients: Varlendo %7.1f ms (fill alone %.1f ms, file %lld bytes)\n"

@@ -48,6 +48,6 @@ ExportSpec makeSpec()
 
 const ExportSpec& ClientExportSpec()
 {
-    static const ExportSpec spec = makeSpec();
-    return spec;
+    static const ExportSpec table = makeSpec();
+    return table;
 }

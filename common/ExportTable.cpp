@@ -48,9 +48,9 @@ void decodeInto(QChar* at, const unsigned char* b, const unsigned char* e)
         *at++ = QChar(unit[*b]);
 }
 
-void fillCell(QString& out, const ExportSpec& spec, const ExportColumn& column, const char* record)
+void fillCell(QString& out, const ExportSpec& table, const ExportColumn& column, const char* record)
 {
-    const RecordLayout& layout = *spec.layout;
+    const RecordLayout& layout = *table.layout;
     const ExportValue& v = column.value;
     if (v.compute) {
         out = Trim(v.compute(layout, record));
@@ -99,26 +99,26 @@ QVector<SheetColumn> ExportSpec::sheetColumns() const
     return out;
 }
 
-QString ExportCellText(const ExportSpec& spec, const ExportColumn& column, const char* record)
+QString ExportCellText(const ExportSpec& table, const ExportColumn& column, const char* record)
 {
     QString out;
-    fillCell(out, spec, column, record);
+    fillCell(out, table, column, record);
     return out;
 }
 
-void ScanExportRows(const ExportSpec& spec, const std::function<void(int count)>& opened,
+void ScanExportRows(const ExportSpec& table, const std::function<void(int count)>& opened,
                     const ExportRowSink& sink)
 {
-    const RecordLayout& layout = *spec.layout;
-    RecordArchive archive(spec.archiveFile(), layout.size(), RecordArchive::Access::Read);
+    const RecordLayout& layout = *table.layout;
+    RecordArchive archive(table.archiveFile(), layout.size(), RecordArchive::Access::Read);
     if (opened)
         opened(archive.count());
-    QVector<QString> cells(spec.columns.size());
+    QVector<QString> cells(table.columns.size());
     archive.forEach([&](int n, const char* record) {
-        if (spec.select && !spec.select(record))
+        if (table.select && !table.select(record))
             return true;
-        for (int i = 0; i < spec.columns.size(); ++i)
-            fillCell(cells[i], spec, spec.columns[i], record);
+        for (int i = 0; i < table.columns.size(); ++i)
+            fillCell(cells[i], table, table.columns[i], record);
         sink(n, cells);
         return true;
     });

@@ -52,8 +52,8 @@ struct ExportSpec {
 // outlive the call. The archive is closed on every path. Throws ArchiveError
 // when the archive cannot be opened or read.
 using ExportRowSink = std::function<void(int recordNumber, const QVector<QString>& cells)>;
-void ScanExportRows(const ExportSpec& spec, const std::function<void(int count)>& opened,
+void ScanExportRows(const ExportSpec& table, const std::function<void(int count)>& opened,
                     const ExportRowSink& sink);
 
 // The value of one column for one record (trimmed).
-QString ExportCellText(const ExportSpec& spec, const ExportColumn& column, const char* record);
+QString ExportCellText(const ExportSpec& table, const ExportColumn& column, const char* record);

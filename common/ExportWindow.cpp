@@ -97,28 +97,28 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent)
 
 ExportWindow::~ExportWindow() = default;
 
-void ExportWindow::install(ExportSpec spec, QString helpTitle, QString helpText)
+void ExportWindow::install(ExportSpec table, QString helpTitle, QString helpText)
 {
-    m_spec = std::move(spec);
+    m_table = std::move(table);
     m_helpTitle = std::move(helpTitle);
     m_helpText = std::move(helpText);
     setFixedSize(size());
 
     m_grid = Control<QTableWidget>(this, "grdRecords");
     Q_ASSERT(m_grid);
-    const int columns = 1 + int(m_spec.columns.size());
+    const int columns = 1 + int(m_table.columns.size());
     m_grid->setColumnCount(columns);
     m_grid->setRowCount(kDesignRows);
     QStringList headers{QString::fromLatin1(kNumHeader)};
     QVector<bool> readOnly{true};
-    for (const ExportColumn& c : m_spec.columns) {
+    for (const ExportColumn& c : m_table.columns) {
         headers << QString::fromUtf8(c.gridHeader);
         readOnly << c.readOnly;
     }
     m_grid->setHorizontalHeaderLabels(headers);
     m_grid->setColumnWidth(0, kNumWidth);
-    for (int i = 0; i < m_spec.columns.size(); ++i)
-        m_grid->setColumnWidth(i + 1, m_spec.columns[i].gridWidth);
+    for (int i = 0; i < m_table.columns.size(); ++i)
+        m_grid->setColumnWidth(i + 1, m_table.columns[i].gridWidth);
     m_grid->verticalHeader()->hide();
     m_grid->setAlternatingRowColors(true);
     m_grid->setSortingEnabled(false);
@@ -151,7 +151,7 @@ void ExportWindow::install(ExportSpec spec, QString helpTitle, QString helpText)
 
 QString ExportWindow::exportPath() const
 {
-    return Env::programFile(m_spec.fileName);
+    return Env::programFile(m_table.fileName);
 }
 
 void ExportWindow::showEvent(QShowEvent* e)
@@ -179,14 +179,14 @@ void ExportWindow::FormShow()
 bool ExportWindow::fillFromArchive()
 {
     QTableWidget* g = m_grid;
-    const bool running = m_spec.numbering == ExportSpec::Numbering::Running;
+    const bool running = m_table.numbering == ExportSpec::Numbering::Running;
     int produced = 0;
     bool filled = false;
     m_complete = false;
     g->setUpdatesEnabled(false);
     try {
         ScanExportRows(
-            m_spec,
+            m_table,
             [&](int count) {
                 // An empty archive leaves the designed empty rows.
                 if (count == 0)
@@ -204,12 +204,12 @@ bool ExportWindow::fillFromArchive()
                     if (cells[c].isEmpty())
                         continue;  // an empty cell needs no item
                     auto* item = new QTableWidgetItem(cells[c]);
-                    if (m_spec.columns[c].readOnly)
+                    if (m_table.columns[c].readOnly)
                         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
                     g->setItem(row, c + 1, item);
                 }
             });
-        if (filled && m_spec.select)
+        if (filled && m_table.select)
             g->setRowCount(produced);
         m_complete = true;
     } catch (...) {
@@ -229,7 +229,7 @@ void ExportWindow::commitEdit()
 
 QVector<QString> ExportWindow::rowCells(int r) const
 {
-    QVector<QString> cells(m_spec.columns.size());
+    QVector<QString> cells(m_table.columns.size());
     for (int c = 0; c < cells.size(); ++c)
         if (const QTableWidgetItem* item = m_grid->item(r, c + 1))
             cells[c] = item->text();
@@ -248,7 +248,7 @@ void ExportWindow::cmdEsportaClick()
         return;
     const QString path = exportPath();
     try {
-        SpreadsheetWriter writer(path, m_spec.sheetName, m_spec.sheetColumns());
+        SpreadsheetWriter writer(path, m_table.sheetName, m_table.sheetColumns());
         const int rows = m_grid->rowCount();
         for (int r = 0; r < rows; ++r)
             writer.addRow(rowCells(r));

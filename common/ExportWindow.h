@@ -22,7 +22,7 @@ class ExportWindow : public QDialog {
 public:
     ~ExportWindow() override;
 
-    const ExportSpec& spec() const { return m_spec; }
+    const ExportSpec& table() const { return m_table; }
     QTableWidget* grid() const { return m_grid; }
     // False after a preview fill that failed: the grid does not show the archive.
     bool gridComplete() const { return m_complete; }
@@ -38,7 +38,7 @@ protected:
     explicit ExportWindow(QWidget* parent = nullptr);
     // Called by the window after setupUi: sets the grid up from its ExportSpec and
     // wires the pictures and the description line.
-    void install(ExportSpec spec, QString helpTitle, QString helpText);
+    void install(ExportSpec table, QString helpTitle, QString helpText);
 
     // Fills the grid from the archive; a failure is reported with the archive
     // message and leaves the grid marked incomplete. Returns false on failure.
@@ -53,7 +53,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    ExportSpec m_spec;
+    ExportSpec m_table;
     QString m_helpTitle;
     QString m_helpText;
     QTableWidget* m_grid = nullptr;

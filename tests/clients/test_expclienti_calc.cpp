@@ -173,11 +173,11 @@ private slots:
         QVERIFY2(csv.open(QIODevice::ReadOnly), lo.readAll().constData());
         const QList<QStringList> rows = parseCsv(QString::fromUtf8(csv.readAll()));
 
-        const ExportSpec& spec = ClientExportSpec();
+        const ExportSpec& table = ClientExportSpec();
         QCOMPARE(rows.size(), 1 + expected.size());
         QCOMPARE(rows[0].size(), 25);
         for (int c = 0; c < 25; ++c)
-            QCOMPARE(rows[0][c], QString::fromUtf8(spec.columns[c].title));
+            QCOMPARE(rows[0][c], QString::fromUtf8(table.columns[c].title));
         for (int r = 0; r < expected.size(); ++r) {
             const QStringList& got = rows[r + 1];
             // A row may end early where its last cells are empty.
@@ -186,7 +186,7 @@ private slots:
                 QVERIFY2(sameCell(Trim(expected[r][c]), actual),
                          qPrintable(QStringLiteral("row %1, column %2: expected \"%3\", read \"%4\"")
                                         .arg(r + 1)
-                                        .arg(QString::fromUtf8(spec.columns[c].title), expected[r][c], actual)));
+                                        .arg(QString::fromUtf8(table.columns[c].title), expected[r][c], actual)));
             }
         }
         // The note with markup and quotes and the euro sign came back whole.

@@ -23,7 +23,7 @@ QString surnameOrFail(const RecordLayout& layout, const char* record)
 
 class ProvaWindow : public ExportWindow {
 public:
-    explicit ProvaWindow(const ExportSpec& spec)
+    explicit ProvaWindow(const ExportSpec& table)
     {
         auto* grid = new QTableWidget(this);
         grid->setObjectName("grdRecords");
@@ -39,7 +39,7 @@ public:
         info->setObjectName("panInfo");
         info->setGeometry(0, 250, 400, 20);
         resize(400, 280);
-        install(spec, QStringLiteral("Prova."), QStringLiteral("Testo."));
+        install(table, QStringLiteral("Prova."), QStringLiteral("Testo."));
     }
 };
 
@@ -99,12 +99,12 @@ private slots:
             .add({{"Cognome", "Terzo"}, {"Categoria", "Privato"}})
             .add({{"Cognome", "Quarto"}, {"Categoria", "Azienda"}})
             .writeTo(env.file("Clienti.dak"));
-        ExportSpec spec = provaSpec();
-        spec.select = [](const char* record) {
+        ExportSpec table = provaSpec();
+        table.select = [](const char* record) {
             return ClientLayout().decodeField(record, Client::Categoria) == QLatin1String("Azienda");
         };
-        spec.numbering = ExportSpec::Numbering::RecordNumber;
-        ProvaWindow w(spec);
+        table.numbering = ExportSpec::Numbering::RecordNumber;
+        ProvaWindow w(table);
         w.show();
         QTableWidget* g = w.grid();
         QCOMPARE(g->rowCount(), 2);
@@ -122,9 +122,9 @@ private slots:
     {
         TestEnv env;
         ArchiveBuilder(ClientLayout()).add({{"Cognome", "Primo"}}).writeTo(env.file("Clienti.dak"));
-        ExportSpec spec = provaSpec();
-        spec.select = [](const char*) { return false; };
-        ProvaWindow w(spec);
+        ExportSpec table = provaSpec();
+        table.select = [](const char*) { return false; };
+        ProvaWindow w(table);
         w.show();
         QCOMPARE(w.grid()->rowCount(), 0);
         QVERIFY(w.gridComplete());

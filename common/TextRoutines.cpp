@@ -133,16 +133,13 @@ bool ParseDecimal(const QString& text, Decimal* out)
     QString intPart;
     while (i < text.size() && IsAsciiDigit(text[i]))
         intPart.append(text[i++]);
-    bool comma = false;
     if (i < text.size() && text[i] == QLatin1Char(',')) {
-        comma = true;
         ++i;
         while (i < text.size() && IsAsciiDigit(text[i]))
             d.fracDigits.append(text[i++]);
     }
     if (i != text.size() || (intPart.isEmpty() && d.fracDigits.isEmpty()))
         return false;
-    Q_UNUSED(comma);
     qsizetype lead = 0;
     while (lead < intPart.size() && intPart[lead] == QLatin1Char('0'))
         ++lead;

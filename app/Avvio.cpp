@@ -5,14 +5,14 @@
 #include <QPainter>
 
 #include "VarlendoConfig.h"
-#include "app/Guida.h"
+#include "ui/Guida.h"
 #include "app/HelpTexts.h"
 #include "app/Info.h"
 #include "app/Shell.h"
 #include "app/Splash.h"
-#include "common/Env.h"
-#include "common/Seams.h"
-#include "common/Widgets.h"
+#include "core/Env.h"
+#include "ui/Seams.h"
+#include "ui/Widgets.h"
 #include "ui_Avvio.h"
 
 TfrmAvvio* frmAvvio = nullptr;

@@ -6,11 +6,11 @@
 #include "app/Password.h"
 #include "app/PasswordStore.h"
 #include "app/Shell.h"
-#include "app/WindowLook.h"
-#include "common/CardInput.h"
-#include "common/Seams.h"
-#include "common/TextRoutines.h"
-#include "common/Widgets.h"
+#include "ui/WindowLook.h"
+#include "ui/CardInput.h"
+#include "ui/Seams.h"
+#include "core/TextRoutines.h"
+#include "ui/Widgets.h"
 #include "ui_CambiaPassword.h"
 
 TfrmCambiaPassword* frmCambiaPassword = nullptr;

@@ -3,9 +3,9 @@
 #include <QShowEvent>
 
 #include "VarlendoConfig.h"
-#include "app/MailLink.h"
-#include "app/WindowLook.h"
-#include "common/Env.h"
+#include "core/MailLink.h"
+#include "ui/WindowLook.h"
+#include "core/Env.h"
 #include "ui_Info.h"
 
 TfrmInfo* frmInfo = nullptr;

@@ -8,10 +8,10 @@
 #include "app/CambiaPassword.h"
 #include "app/PasswordStore.h"
 #include "app/Shell.h"
-#include "app/WindowLook.h"
-#include "common/CardInput.h"
-#include "common/Seams.h"
-#include "common/TextRoutines.h"
+#include "ui/WindowLook.h"
+#include "ui/CardInput.h"
+#include "ui/Seams.h"
+#include "core/TextRoutines.h"
 #include "ui_Password.h"
 
 TfrmPassword* frmPassword = nullptr;

@@ -5,9 +5,9 @@
 #include <sodium.h>
 
 #include "app/Crypt.h"
-#include "app/IniFile.h"
-#include "common/Env.h"
-#include "common/TextRoutines.h"
+#include "core/IniFile.h"
+#include "core/Env.h"
+#include "core/TextRoutines.h"
 
 namespace {
 

@@ -10,6 +10,7 @@ Shell* g_shell = nullptr;
 Shell::Shell()
 {
     g_shell = this;
+    SetWindowSet(this);
     for (const WindowSpec& row : WindowTable()) {
         if (!row.create)
             continue;
@@ -29,6 +30,8 @@ Shell::~Shell()
             row.forget();
     if (g_shell == this)
         g_shell = nullptr;
+    if (CurrentWindowSet() == this)
+        SetWindowSet(nullptr);
 }
 
 Shell* Shell::instance()
@@ -58,11 +61,7 @@ void Shell::endProgram()
     QCoreApplication::exit(0);
 }
 
-void ShowWindow(QWidget* window)
+QWidget* Shell::launcher() const
 {
-    if (!window)
-        return;
-    window->show();
-    window->raise();
-    window->activateWindow();
+    return window(QStringLiteral("TfrmAvvio"));
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "ui/WindowSet.h"
+
 class QWidget;
 
 enum class WindowKind { Persistent, PerUse };
@@ -22,17 +24,19 @@ struct WindowSpec {
 // The 46 windows in their creation order.
 const QVector<WindowSpec>& WindowTable();
 
-class Shell {
+class Shell : public WindowSet {
 public:
     Shell();
-    ~Shell();
+    ~Shell() override;
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
 
     static Shell* instance();
 
     // The global instance of a window class, or nullptr when it does not exist.
-    QWidget* window(const QString& className) const;
+    QWidget* window(const QString& className) const override;
+    // The launcher: the second window of the set.
+    QWidget* launcher() const override;
     // Class names in the order the windows were created.
     const QStringList& createdOrder() const { return m_order; }
     // Tests put a stand-in where a window of a later work area will be.
@@ -50,10 +54,6 @@ private:
     QVector<QWidget*> m_owned;
     bool m_ended = false;
 };
-
-// Shows a persistent window as the program does (its show handler runs),
-// brings it to the front.
-void ShowWindow(QWidget* window);
 
 // Helper for the table: creates T, stores it in its global pointer.
 template <class T, T** Global>

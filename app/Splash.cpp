@@ -4,8 +4,8 @@
 #include <QUrl>
 
 #include "VarlendoConfig.h"
-#include "app/WindowLook.h"
-#include "common/Env.h"
+#include "ui/WindowLook.h"
+#include "core/Env.h"
 #include "ui_Splash.h"
 
 TfrmSplash* frmSplash = nullptr;

@@ -1,9 +1,9 @@
 // The creation order of the window set. Each window lands in its row; a row
 // without a factory is a window whose work area is not built yet.
 #include "app/Avvio.h"
-#include "app/Calendario.h"
+#include "ui/Calendario.h"
 #include "app/CambiaPassword.h"
-#include "app/Guida.h"
+#include "ui/Guida.h"
 #include "app/Info.h"
 #include "app/Password.h"
 #include "app/Shell.h"

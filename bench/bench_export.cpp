@@ -10,7 +10,7 @@
 
 #include "Bench.h"
 #include "clients/ClientExport.h"
-#include "common/Spreadsheet.h"
+#include "core/Spreadsheet.h"
 
 namespace {
 

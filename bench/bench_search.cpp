@@ -17,10 +17,10 @@
 #include "clients/ClientLists.h"
 #include "clients/ClientRecord.h"
 #include "clients/TrovaClienti.h"
-#include "common/Env.h"
-#include "common/ListWindow.h"
-#include "common/RecordArchive.h"
-#include "common/SearchWindow.h"
+#include "core/Env.h"
+#include "ui/ListWindow.h"
+#include "core/RecordArchive.h"
+#include "ui/SearchWindow.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "Bench.h"
 #include "clients/ClientRecord.h"
-#include "common/RecordArchive.h"
+#include "core/RecordArchive.h"
 
 namespace {
 std::map<std::string, BenchFn>& registry()

@@ -2,12 +2,12 @@
 
 #include <QKeyEvent>
 
-#include "app/Shell.h"
-#include "common/Cp1252.h"
-#include "common/Env.h"
-#include "common/Seams.h"
-#include "common/TextRoutines.h"
-#include "common/Widgets.h"
+#include "ui/WindowSet.h"
+#include "core/Cp1252.h"
+#include "core/Env.h"
+#include "ui/Seams.h"
+#include "core/TextRoutines.h"
+#include "ui/Widgets.h"
 #include "ui_AllegaCartella.h"
 
 TfrmAllegaCartella* frmAllegaCartella = nullptr;
@@ -125,8 +125,8 @@ void TfrmAllegaCartella::btnApplicaClick()
     const QString tag = Trim(ui->lblMemory->text());
     QWidget* card = nullptr;
     for (const Caller& c : kCallers)
-        if (tag == QLatin1String(c.tag) && Shell::instance())
-            card = Shell::instance()->window(QString::fromLatin1(c.windowClass));
+        if (tag == QLatin1String(c.tag))
+            card = FindWindow(QString::fromLatin1(c.windowClass));
     if (!card)
         return;
     for (int r = 0; r < 3; ++r) {

@@ -5,22 +5,21 @@
 #include <QLineEdit>
 #include <QPainter>
 
-#include "app/Avvio.h"
-#include "app/Guida.h"
-#include "app/HelpTexts.h"
-#include "app/MailLink.h"
-#include "app/Shell.h"
+#include "ui/Guida.h"
+#include "ui/WindowSet.h"
+#include "clients/ClientHelp.h"
+#include "core/MailLink.h"
 #include "clients/AllegaCartella.h"
 #include "clients/Cartella.h"
 #include "clients/ClientRecord.h"
 #include "clients/DaRinnovare.h"
 #include "clients/ExpClienti.h"
 #include "clients/TrovaClienti.h"
-#include "common/CardInput.h"
-#include "common/Env.h"
-#include "common/Seams.h"
-#include "common/TextRoutines.h"
-#include "common/Widgets.h"
+#include "ui/CardInput.h"
+#include "core/Env.h"
+#include "ui/Seams.h"
+#include "core/TextRoutines.h"
+#include "ui/Widgets.h"
 #include "tools/CheckTools.h"
 #include "ui_Anagrafica.h"
 
@@ -324,7 +323,7 @@ void TfrmAnagrafica::closeEvent(QCloseEvent* e)
 {
     // Nothing is saved on leaving; the launcher comes back.
     e->accept();
-    ShowWindow(frmAvvio);
+    ShowLauncher();
 }
 
 void TfrmAnagrafica::paintEvent(QPaintEvent*)

@@ -4,9 +4,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "common/CardBinding.h"
-#include "common/CardProtocol.h"
-#include "common/InfoSheet.h"
+#include "ui/CardBinding.h"
+#include "core/CardProtocol.h"
+#include "ui/InfoSheet.h"
 
 namespace Ui {
 class TfrmAnagrafica;

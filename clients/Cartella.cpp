@@ -5,10 +5,10 @@
 #include <QKeyEvent>
 #include <stdexcept>
 
-#include "common/Env.h"
-#include "common/RecordArchive.h"
-#include "common/Seams.h"
-#include "common/TextRoutines.h"
+#include "core/Env.h"
+#include "core/RecordArchive.h"
+#include "ui/Seams.h"
+#include "core/TextRoutines.h"
 #include "ui_Cartella.h"
 
 TfrmCartella* frmCartella = nullptr;

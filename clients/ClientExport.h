@@ -2,6 +2,6 @@
 // the 25 columns of the preview grid with their exported titles and widths.
 #pragma once
 
-#include "common/ExportTable.h"
+#include "core/ExportTable.h"
 
 const ExportSpec& ClientExportSpec();

@@ -1,8 +1,8 @@
 #include "clients/ClientLists.h"
 
 #include "clients/ClientRecord.h"
-#include "common/Env.h"
-#include "common/TextRoutines.h"
+#include "core/Env.h"
+#include "core/TextRoutines.h"
 
 using namespace Client;
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVector>
 
-#include "common/ListLines.h"
+#include "core/ListLines.h"
 
 // The ten filters of the client search, in Enter order.
 const QVector<SearchFilterDef>& ClientSearchFilters();

@@ -1,7 +1,7 @@
 // The client archive "Clienti.dak": one 4043-byte record per client.
 #pragma once
 
-#include "common/RecordLayout.h"
+#include "core/RecordLayout.h"
 
 namespace Client {
 // Field indices, in record order.

@@ -3,8 +3,8 @@
 #include "clients/ClientLists.h"
 #include "clients/ClientRecord.h"
 #include "clients/TrovaClienti.h"
-#include "common/Env.h"
-#include "common/Seams.h"
+#include "core/Env.h"
+#include "ui/Seams.h"
 #include "ui_DaRinnovare.h"
 
 TfrmDaRinnovare* frmDaRinnovare = nullptr;

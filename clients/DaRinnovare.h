@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "common/ListWindow.h"
+#include "ui/ListWindow.h"
 
 namespace Ui {
 class TfrmDaRinnovare;

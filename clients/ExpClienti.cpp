@@ -1,8 +1,8 @@
 #include "clients/ExpClienti.h"
 
-#include "app/HelpTexts.h"
+#include "clients/ClientHelp.h"
 #include "clients/ClientExport.h"
-#include "common/Seams.h"
+#include "ui/Seams.h"
 #include "ui_ExpClienti.h"
 
 TfrmExpClienti* frmExpClienti = nullptr;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "common/ExportWindow.h"
+#include "ui/ExportWindow.h"
 
 namespace Ui {
 class TfrmExpClienti;

@@ -2,10 +2,10 @@
 
 #include "clients/ClientLists.h"
 #include "clients/ClientRecord.h"
-#include "common/Env.h"
-#include "common/SearchWindow.h"
-#include "common/Seams.h"
-#include "common/Widgets.h"
+#include "core/Env.h"
+#include "ui/SearchWindow.h"
+#include "ui/Seams.h"
+#include "ui/Widgets.h"
 #include "ui_TrovaClienti.h"
 
 TfrmTrovaClienti* frmTrovaClienti = nullptr;

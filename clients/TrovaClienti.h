@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "common/SearchWindow.h"
+#include "ui/SearchWindow.h"
 
 namespace Ui {
 class TfrmTrovaClienti;

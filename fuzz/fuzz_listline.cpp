@@ -6,7 +6,7 @@
 
 #include "clients/ClientLists.h"
 #include "clients/ClientRecord.h"
-#include "common/TextRoutines.h"
+#include "core/TextRoutines.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "app/Crypt.h"
 #include "app/PasswordStore.h"
-#include "common/TextRoutines.h"
+#include "core/TextRoutines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "common/Cp1252.h"
-#include "common/Spreadsheet.h"
-#include "common/TextRoutines.h"
+#include "core/Cp1252.h"
+#include "core/Spreadsheet.h"
+#include "core/TextRoutines.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QPrinter>
 #include <QTest>
 
-#include "common/SafeFile.h"
+#include "core/SafeFile.h"
 
 void RecordingModal::run(QDialog* window)
 {

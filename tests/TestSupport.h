@@ -12,9 +12,9 @@
 #include <QVector>
 #include <functional>
 
-#include "common/Env.h"
-#include "common/RecordLayout.h"
-#include "common/Seams.h"
+#include "core/Env.h"
+#include "core/RecordLayout.h"
+#include "ui/Seams.h"
 
 class FixedClock : public Clock {
 public:

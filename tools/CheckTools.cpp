@@ -1,7 +1,7 @@
 #include "tools/CheckTools.h"
 
-#include "common/Seams.h"
-#include "common/TextRoutines.h"
+#include "ui/Seams.h"
+#include "core/TextRoutines.h"
 #include "tools/Carta.h"
 #include "tools/CodFisc.h"
 #include "tools/Iban.h"

@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "common/Seams.h"
-#include "common/Widgets.h"
+#include "ui/Seams.h"
+#include "ui/Widgets.h"
 
 TfrmCheck::TfrmCheck(QWidget* parent) : QDialog(parent)
 {

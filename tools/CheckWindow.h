@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "common/CardInput.h"
+#include "ui/CardInput.h"
 #include "tools/Checks.h"
 
 class QLineEdit;

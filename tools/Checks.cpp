@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "common/TextRoutines.h"
+#include "core/TextRoutines.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "app/Shell.h"
 #include "clients/Anagrafica.h"
 #include "clients/ClientRecord.h"
-#include "common/CardProtocol.h"
-#include "common/Widgets.h"
+#include "core/CardProtocol.h"
+#include "ui/Widgets.h"
 
 namespace {
 

@@ -11,15 +11,16 @@
 #include "TestSupport.h"
 #include "VarlendoConfig.h"
 #include "app/Avvio.h"
-#include "app/Calendario.h"
-#include "app/Guida.h"
+#include "ui/Calendario.h"
+#include "ui/Guida.h"
 #include "app/HelpTexts.h"
+#include "clients/ClientHelp.h"
 #include "app/Info.h"
-#include "app/MailLink.h"
+#include "core/MailLink.h"
 #include "app/Shell.h"
 #include "app/Splash.h"
-#include "app/WindowLook.h"
-#include "common/Widgets.h"
+#include "ui/WindowLook.h"
+#include "ui/Widgets.h"
 
 namespace {
 

@@ -12,10 +12,11 @@
 #include "VarlendoConfig.h"
 #include "app/Crypt.h"
 #include "app/HelpTexts.h"
-#include "app/IniFile.h"
+#include "clients/ClientHelp.h"
+#include "core/IniFile.h"
 #include "app/PasswordStore.h"
-#include "common/SafeFile.h"
-#include "common/TextRoutines.h"
+#include "core/SafeFile.h"
+#include "core/TextRoutines.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "app/Password.h"
 #include "app/PasswordStore.h"
 #include "app/Shell.h"
-#include "common/SafeFile.h"
-#include "common/Widgets.h"
+#include "core/SafeFile.h"
+#include "ui/Widgets.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 #include "app/Avvio.h"
 #include "app/Shell.h"
-#include "common/Widgets.h"
+#include "ui/Widgets.h"
 
 namespace {
 

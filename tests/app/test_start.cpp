@@ -10,7 +10,7 @@
 #include "app/Password.h"
 #include "app/PasswordStore.h"
 #include "app/Shell.h"
-#include "common/Widgets.h"
+#include "ui/Widgets.h"
 
 class TestStart : public QObject {
     Q_OBJECT

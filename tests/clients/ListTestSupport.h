@@ -13,8 +13,8 @@
 
 #include "TestSupport.h"
 #include "clients/ClientRecord.h"
-#include "common/ListWindow.h"
-#include "common/TextRoutines.h"
+#include "ui/ListWindow.h"
+#include "core/TextRoutines.h"
 
 inline const QString kUntouched = QStringLiteral("invariato");
 

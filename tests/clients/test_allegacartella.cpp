@@ -7,8 +7,8 @@
 #include "TestSupport.h"
 #include "app/Shell.h"
 #include "clients/AllegaCartella.h"
-#include "common/TextRoutines.h"
-#include "common/Widgets.h"
+#include "core/TextRoutines.h"
+#include "ui/Widgets.h"
 
 namespace {
 

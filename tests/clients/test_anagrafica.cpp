@@ -7,14 +7,14 @@
 
 #include "TestSupport.h"
 #include "app/Avvio.h"
-#include "app/HelpTexts.h"
+#include "clients/ClientHelp.h"
 #include "app/Shell.h"
 #include "clients/Anagrafica.h"
 #include "clients/ClientRecord.h"
-#include "common/CardProtocol.h"
-#include "common/InfoSheet.h"
-#include "common/SafeFile.h"
-#include "common/Widgets.h"
+#include "core/CardProtocol.h"
+#include "ui/InfoSheet.h"
+#include "core/SafeFile.h"
+#include "ui/Widgets.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "TestSupport.h"
 #include "clients/Cartella.h"
-#include "common/TextRoutines.h"
-#include "common/Widgets.h"
+#include "core/TextRoutines.h"
+#include "ui/Widgets.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "app/Shell.h"
 #include "clients/ClientRecord.h"
 #include "clients/DaRinnovare.h"
-#include "common/ListLines.h"
-#include "common/TextRoutines.h"
-#include "common/Widgets.h"
+#include "core/ListLines.h"
+#include "core/TextRoutines.h"
+#include "ui/Widgets.h"
 
 namespace {
 

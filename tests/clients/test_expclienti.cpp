@@ -9,8 +9,8 @@
 #include "TestSupport.h"
 #include "clients/ClientRecord.h"
 #include "clients/ExpClienti.h"
-#include "common/SafeFile.h"
-#include "common/Widgets.h"
+#include "core/SafeFile.h"
+#include "ui/Widgets.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "clients/ClientExport.h"
 #include "clients/ClientRecord.h"
 #include "clients/ExpClienti.h"
-#include "common/RecordLayout.h"
-#include "common/TextRoutines.h"
-#include "common/Widgets.h"
+#include "core/RecordLayout.h"
+#include "core/TextRoutines.h"
+#include "ui/Widgets.h"
 
 namespace {
 

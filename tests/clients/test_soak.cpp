@@ -15,10 +15,10 @@
 #include "clients/Anagrafica.h"
 #include "clients/ClientRecord.h"
 #include "clients/TrovaClienti.h"
-#include "common/SearchWindow.h"
-#include "common/Cp1252.h"
-#include "common/TextRoutines.h"
-#include "common/Widgets.h"
+#include "ui/SearchWindow.h"
+#include "core/Cp1252.h"
+#include "core/TextRoutines.h"
+#include "ui/Widgets.h"
 
 namespace {
 

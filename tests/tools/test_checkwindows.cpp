@@ -9,7 +9,7 @@
 
 #include "TestSupport.h"
 #include "app/Shell.h"
-#include "common/Widgets.h"
+#include "ui/Widgets.h"
 #include "tools/Carta.h"
 #include "tools/CheckTools.h"
 #include "tools/CodFisc.h"

@@ -1,0 +1,131 @@
+#include "core/CardProtocol.h"
+
+#include <optional>
+
+#include "core/RecordArchive.h"
+#include "core/TextRoutines.h"
+
+const QString kArchiveErrorText = QStringLiteral(
+    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+const QString kEmptyArchiveText = QStringLiteral("L'archivio non contiene nessuna scheda.");
+const QString kRecordUpdatedText =
+    QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+const QString kRecordInsertedText = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+
+CardProtocol::CardProtocol(const RecordLayout& layout, std::function<QString()> archivePath, CardView& view)
+    : m_layout(layout), m_path(std::move(archivePath)), m_view(view)
+{
+}
+
+void CardProtocol::first() { navigate(Step::First); }
+void CardProtocol::previous() { navigate(Step::Previous); }
+void CardProtocol::next() { navigate(Step::Next); }
+void CardProtocol::last() { navigate(Step::Last); }
+
+void CardProtocol::navigate(Step step)
+{
+    // Everything is read before the card changes; the archive is closed
+    // (by the destructor) before anything is shown.
+    enum class Outcome { Nothing, Empty, EmptyClearLabel, Loaded };
+    Outcome outcome = Outcome::Nothing;
+    int target = 0;
+    QByteArray record;
+    try {
+        RecordArchive archive(m_path(), m_layout.size(), RecordArchive::Access::Read);
+        const QString label = Trim(m_view.positionLabel());
+        switch (step) {
+        case Step::First:
+            if (archive.count() == 0)
+                outcome = Outcome::Empty;
+            else
+                target = 1;
+            break;
+        case Step::Previous:
+            if (label == QLatin1String("1"))
+                break;
+            if (archive.count() == 0)
+                outcome = Outcome::Empty;
+            else
+                target = label.isEmpty() ? 1 : RecordNumberFromLabel(label) - 1;
+            break;
+        case Step::Next: {
+            const int n = label.isEmpty() ? 0 : RecordNumberFromLabel(label);
+            const int count = archive.count();
+            if (count == 0)
+                outcome = Outcome::EmptyClearLabel;
+            else if (n < count)
+                target = n + 1;
+            break;
+        }
+        case Step::Last: {
+            const int count = archive.count();
+            if (count == 0)
+                outcome = Outcome::Empty;
+            else
+                target = count;
+            break;
+        }
+        }
+        if (target > 0) {
+            record = archive.read(target);
+            outcome = Outcome::Loaded;
+        }
+    } catch (...) {
+        m_view.archiveError();
+        return;
+    }
+    switch (outcome) {
+    case Outcome::Nothing:
+        break;
+    case Outcome::EmptyClearLabel:
+        m_view.setPositionLabel(QString());
+        m_view.information(kEmptyArchiveText);
+        break;
+    case Outcome::Empty:
+        m_view.information(kEmptyArchiveText);
+        break;
+    case Outcome::Loaded:
+        m_view.load(m_layout.decode(record.constData()));
+        m_view.setPositionLabel(QString::number(target));
+        break;
+    }
+}
+
+bool CardProtocol::save(const QString& insertedText)
+{
+    int number = 0;
+    bool appended = false;
+    try {
+        const QByteArray record = m_layout.encode(m_view.values());
+        const QString label = Trim(m_view.positionLabel());
+        RecordArchive archive(m_path(), m_layout.size(), RecordArchive::Access::Write);
+        if (label.isEmpty()) {
+            number = archive.append(record);
+            appended = true;
+        } else {
+            number = RecordNumberFromLabel(label);
+            archive.write(number, record);
+        }
+    } catch (...) {
+        m_view.archiveError();
+        return false;
+    }
+    m_view.setPositionLabel(QString::number(number));
+    m_view.information(appended ? insertedText : kRecordUpdatedText);
+    return true;
+}
+
+bool CardProtocol::reopen(int n)
+{
+    QByteArray record;
+    try {
+        RecordArchive archive(m_path(), m_layout.size(), RecordArchive::Access::Read);
+        record = archive.read(n);
+    } catch (...) {
+        return false;
+    }
+    m_view.load(m_layout.decode(record.constData()));
+    m_view.setPositionLabel(QString::number(n));
+    return true;
+}

@@ -1,0 +1,125 @@
+#include "core/ExportTable.h"
+
+#include "core/Cp1252.h"
+#include "core/Env.h"
+#include "core/RecordArchive.h"
+#include "core/TextRoutines.h"
+
+namespace {
+
+struct DecodeTable {
+    char16_t unit[256];
+    DecodeTable()
+    {
+        for (int b = 0; b < 256; ++b)
+            unit[b] = char16_t(Cp1252::codePointFor(static_cast<unsigned char>(b)));
+    }
+};
+
+const DecodeTable& decodeTable()
+{
+    static const DecodeTable table;
+    return table;
+}
+
+// The trimmed bytes of a field: a length byte above the capacity reads as the capacity.
+void fieldBytes(const RecordLayout& layout, const char* record, int field, const unsigned char*& b,
+                const unsigned char*& e)
+{
+    const char* at = record + layout.offset(field);
+    int len = static_cast<unsigned char>(at[0]);
+    const int capacity = layout.field(field).capacity;
+    if (len > capacity)
+        len = capacity;
+    b = reinterpret_cast<const unsigned char*>(at + 1);
+    e = b + len;
+    // Bytes 0..32 stand for code points 0..32, so trimming bytes trims the text.
+    while (b < e && *b <= 32)
+        ++b;
+    while (e > b && *(e - 1) <= 32)
+        --e;
+}
+
+// Appends the decoded bytes at position `at` of `out`, which has room for them.
+void decodeInto(QChar* at, const unsigned char* b, const unsigned char* e)
+{
+    const char16_t* unit = decodeTable().unit;
+    for (; b != e; ++b)
+        *at++ = QChar(unit[*b]);
+}
+
+void fillCell(QString& out, const ExportSpec& table, const ExportColumn& column, const char* record)
+{
+    const RecordLayout& layout = *table.layout;
+    const ExportValue& v = column.value;
+    if (v.compute) {
+        out = Trim(v.compute(layout, record));
+        return;
+    }
+    if (v.field < 0) {
+        out.clear();
+        return;
+    }
+    const unsigned char *b1, *e1;
+    fieldBytes(layout, record, v.field, b1, e1);
+    if (v.second < 0) {
+        out.resize(e1 - b1);
+        decodeInto(out.data(), b1, e1);
+        return;
+    }
+    const unsigned char *b2, *e2;
+    fieldBytes(layout, record, v.second, b2, e2);
+    // Both parts are trimmed already; the blank between them counts only
+    // when both are present.
+    const bool blank = b1 != e1 && b2 != e2;
+    out.resize((e1 - b1) + (blank ? 1 : 0) + (e2 - b2));
+    QChar* at = out.data();
+    decodeInto(at, b1, e1);
+    at += e1 - b1;
+    if (blank)
+        *at++ = QLatin1Char(' ');
+    decodeInto(at, b2, e2);
+}
+
+}  // namespace
+
+QString ExportSpec::archiveFile() const
+{
+    if (archivePath)
+        return archivePath();
+    return Env::programFile(layout->fileName());
+}
+
+QVector<SheetColumn> ExportSpec::sheetColumns() const
+{
+    QVector<SheetColumn> out;
+    out.reserve(columns.size());
+    for (const ExportColumn& c : columns)
+        out.append(SheetColumn{QString::fromUtf8(c.title), c.width});
+    return out;
+}
+
+QString ExportCellText(const ExportSpec& table, const ExportColumn& column, const char* record)
+{
+    QString out;
+    fillCell(out, table, column, record);
+    return out;
+}
+
+void ScanExportRows(const ExportSpec& table, const std::function<void(int count)>& opened,
+                    const ExportRowSink& sink)
+{
+    const RecordLayout& layout = *table.layout;
+    RecordArchive archive(table.archiveFile(), layout.size(), RecordArchive::Access::Read);
+    if (opened)
+        opened(archive.count());
+    QVector<QString> cells(table.columns.size());
+    archive.forEach([&](int n, const char* record) {
+        if (table.select && !table.select(record))
+            return true;
+        for (int i = 0; i < table.columns.size(); ++i)
+            fillCell(cells[i], table, table.columns[i], record);
+        sink(n, cells);
+        return true;
+    });
+}

@@ -1,0 +1,59 @@
+// What an export window is made of, as data: the file and sheet it writes,
+// the archive it shows, and per column the grid's header, width and
+// read-only flag, the exported title and width and where the value comes
+// from. The window, the tests and the benchmark all read the archive and
+// write the file through the functions below.
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <functional>
+
+#include "core/RecordLayout.h"
+#include "core/Spreadsheet.h"
+
+// Where a column's text comes from: one field, two fields joined by a blank,
+// or a function of the whole record; always trimmed.
+struct ExportValue {
+    int field = -1;
+    int second = -1;
+    QString (*compute)(const RecordLayout& layout, const char* record) = nullptr;
+};
+
+struct ExportColumn {
+    const char* name;        // the grid column, e.g. "colCodFisc"
+    const char* gridHeader;
+    int gridWidth;
+    bool readOnly;           // typing refused in the grid
+    const char* title;       // exported title
+    int width;               // exported width
+    ExportValue value;
+};
+
+struct ExportSpec {
+    QString fileName;                 // in the program folder, e.g. "Clienti.xls"
+    QString sheetName;
+    const RecordLayout* layout = nullptr;
+    // The archive to show; the layout's own file in the program folder when empty.
+    std::function<QString()> archivePath;
+    QVector<ExportColumn> columns;    // the exported columns, grid columns 1..N
+    // Only the records this accepts become rows (all of them when empty).
+    std::function<bool(const char* record)> select;
+    // Column 0: a running number of the rows, or each row's record number.
+    enum class Numbering { Running, RecordNumber } numbering = Numbering::Running;
+
+    QString archiveFile() const;
+    QVector<SheetColumn> sheetColumns() const;
+};
+
+// Opens the archive, tells `opened` its record count, then reads it from the
+// first record to the last and hands over each selected record's cells
+// (columns 1..N, trimmed). `cells` is reused between calls: copy what must
+// outlive the call. The archive is closed on every path. Throws ArchiveError
+// when the archive cannot be opened or read.
+using ExportRowSink = std::function<void(int recordNumber, const QVector<QString>& cells)>;
+void ScanExportRows(const ExportSpec& table, const std::function<void(int count)>& opened,
+                    const ExportRowSink& sink);
+
+// The value of one column for one record (trimmed).
+QString ExportCellText(const ExportSpec& table, const ExportColumn& column, const char* record);

@@ -1,0 +1,26 @@
+// A card window as the card protocol sees it: the controls named by the
+// record layout, the record-number label and the card's message boxes.
+#pragma once
+
+#include "core/CardProtocol.h"
+
+class QWidget;
+
+class CardBinding : public CardView {
+public:
+    CardBinding(QWidget* form, const RecordLayout& layout, const char* positionLabel = "lblPosizione");
+
+    QString positionLabel() const override;
+    void setPositionLabel(const QString& text) override;
+    // Flags come from check boxes ("Sì"/"No"); every other field is a control's text.
+    QStringList values() const override;
+    // Check boxes are always set: only "Sì" ticks.
+    void load(const QStringList& values) override;
+    void information(const QString& text) override;
+    void archiveError() override;
+
+private:
+    QWidget* m_form;
+    const RecordLayout& m_layout;
+    QString m_label;
+};

@@ -1,0 +1,175 @@
+#include "ui/Seams.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QAudioOutput>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMediaPlayer>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+
+namespace {
+
+class BoxMessages : public Messages {
+public:
+    bool show(Kind kind, const QString& text, QWidget* parent) override
+    {
+        // The program's texts carry CR LF pairs; a label wants plain LF.
+        QString shown = text;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QMessageBox box(parent);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(shown);
+        switch (kind) {
+        case Warning:
+            box.setWindowTitle(QStringLiteral("Attenzione"));
+            box.setIcon(QMessageBox::Warning);
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case Information:
+            box.setWindowTitle(QStringLiteral("Informazione"));
+            box.setIcon(QMessageBox::Information);
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case Error:
+            box.setWindowTitle(QStringLiteral("Errore"));
+            box.setIcon(QMessageBox::Critical);
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case Plain:
+            box.setWindowTitle(QStringLiteral("Varlendo"));
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case Confirm:
+            box.setWindowTitle(QStringLiteral("Conferma"));
+            box.setIcon(QMessageBox::Question);
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.button(QMessageBox::Yes)->setText(QStringLiteral("S\u00EC"));
+            box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+            break;
+        }
+        return box.exec() == QMessageBox::Yes;
+    }
+};
+
+class ExecRunner : public ModalRunner {
+public:
+    void run(QDialog* window) override { window->exec(); }
+};
+
+class DialogFileChooser : public FileChooser {
+public:
+    FileChoice openFile(QWidget* parent, const QString& title, const QString& filter) override
+    {
+        FileChoice c;
+        QFileDialog dlg(parent, title);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        // Show every file whatever the caption of the filter says ("*.*" hides
+        // files without a dot on Linux).
+        QString f = filter;
+        f.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+        dlg.setNameFilter(f);
+        if (dlg.exec() != QDialog::Accepted) {
+            c.status = FileChoice::Cancelled;
+            return c;
+        }
+        const QStringList files = dlg.selectedFiles();
+        if (files.isEmpty()) {
+            c.status = FileChoice::Failed;
+            return c;
+        }
+        c.status = FileChoice::Chosen;
+        c.path = files.first();
+        return c;
+    }
+};
+
+class SystemPrintDialog : public PrintDialog {
+public:
+    std::unique_ptr<QPrinter> choose(QWidget* parent, int pageCount) override
+    {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        QPrintDialog dlg(printer.get(), parent);
+        dlg.setMinMax(1, qMax(1, pageCount));
+        dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        if (dlg.exec() != QDialog::Accepted)
+            return nullptr;
+        return printer;
+    }
+};
+
+class MediaSound : public SoundPlayer {
+public:
+    void play(const QString& path) override
+    {
+        if (!m_player) {
+            m_player = new QMediaPlayer(qApp);
+            m_output = new QAudioOutput(m_player);
+            m_player->setAudioOutput(m_output);
+        }
+        m_player->setSource(QUrl::fromLocalFile(path));
+        m_player->play();
+    }
+
+private:
+    QMediaPlayer* m_player = nullptr;
+    QAudioOutput* m_output = nullptr;
+};
+
+BoxMessages g_boxMessages;
+ExecRunner g_execRunner;
+DialogFileChooser g_fileChooser;
+SystemPrintDialog g_printDialog;
+MediaSound g_mediaSound;
+Messages* g_messages = nullptr;
+ModalRunner* g_modal = nullptr;
+FileChooser* g_files = nullptr;
+PrintDialog* g_print = nullptr;
+SoundPlayer* g_sound = nullptr;
+
+}  // namespace
+
+namespace Seams {
+
+Messages& messages() { return g_messages ? *g_messages : g_boxMessages; }
+ModalRunner& modal() { return g_modal ? *g_modal : g_execRunner; }
+FileChooser& files() { return g_files ? *g_files : g_fileChooser; }
+PrintDialog& print() { return g_print ? *g_print : g_printDialog; }
+SoundPlayer& sound() { return g_sound ? *g_sound : g_mediaSound; }
+void setMessages(Messages* m) { g_messages = m; }
+void setModal(ModalRunner* m) { g_modal = m; }
+void setFiles(FileChooser* f) { g_files = f; }
+void setPrint(PrintDialog* p) { g_print = p; }
+void setSound(SoundPlayer* s) { g_sound = s; }
+
+}  // namespace Seams
+
+void msgWarning(const QString& text, QWidget* parent) { Seams::messages().show(Messages::Warning, text, parent); }
+void msgInformation(const QString& text, QWidget* parent) { Seams::messages().show(Messages::Information, text, parent); }
+void msgError(const QString& text, QWidget* parent) { Seams::messages().show(Messages::Error, text, parent); }
+void msgPlain(const QString& text, QWidget* parent) { Seams::messages().show(Messages::Plain, text, parent); }
+bool msgConfirm(const QString& text, QWidget* parent) { return Seams::messages().show(Messages::Confirm, text, parent); }
+
+bool RunGuarded(const QString& what, const std::function<void()>& work, QWidget* parent)
+{
+    try {
+        work();
+        return true;
+    } catch (...) {
+    }
+    msgPlain(QStringLiteral("Attenzione: non \u00E8 stato possibile completare l'operazione (") + what
+                 + QStringLiteral(")."),
+             parent);
+    return false;
+}
+
+void RunModal(QDialog* window)
+{
+    Seams::modal().run(window);
+    delete window;
+}

@@ -1,0 +1,90 @@
+#include "ui/Widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent)
+{
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) {
+        m_down = true;
+        emit pressed();
+    }
+    QLabel::mousePressEvent(e);
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) {
+        const bool wasDown = m_down;
+        m_down = false;
+        emit released();
+        if (wasDown && rect().contains(e->position().toPoint()) && isEnabled())
+            emit clicked();
+    }
+    QLabel::mouseReleaseEvent(e);
+}
+
+void ClickLabel::mouseMoveEvent(QMouseEvent* e)
+{
+    emit hovered();
+    QLabel::mouseMoveEvent(e);
+}
+
+QString ControlText(const QWidget* form, const QString& name)
+{
+    if (!form)
+        return QString();
+    QObject* o = form->findChild<QObject*>(name);
+    if (auto* e = qobject_cast<QLineEdit*>(o))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(o))
+        return c->currentText();
+    if (auto* l = qobject_cast<QLabel*>(o))
+        return l->text();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(o))
+        return p->toPlainText();
+    if (auto* t = qobject_cast<QTextEdit*>(o))
+        return t->toPlainText();
+    return QString();
+}
+
+bool SetControlText(QWidget* form, const QString& name, const QString& text)
+{
+    if (!form)
+        return false;
+    QObject* o = form->findChild<QObject*>(name);
+    if (auto* e = qobject_cast<QLineEdit*>(o)) {
+        e->setText(text);
+        return true;
+    }
+    if (auto* c = qobject_cast<QComboBox*>(o)) {
+        c->setCurrentIndex(-1);
+        c->setEditText(text);
+        return true;
+    }
+    if (auto* l = qobject_cast<QLabel*>(o)) {
+        l->setTextFormat(Qt::PlainText);  // a stored text is never markup
+        l->setText(text);
+        return true;
+    }
+    if (auto* p = qobject_cast<QPlainTextEdit*>(o)) {
+        p->setPlainText(text);
+        return true;
+    }
+    if (auto* t = qobject_cast<QTextEdit*>(o)) {
+        t->setPlainText(text);
+        return true;
+    }
+    return false;
+}

@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 
 #include "core/TextRoutines.h"
+#include "ui/Seams.h"
+#include "ui/Widgets.h"
 
 bool KeyFilterAccepts(KeyFilter filter, QChar c)
 {
@@ -324,3 +326,32 @@ void InstallCardInput(QWidget* form, const InputTable& table)
     for (const QString& name : table.clearers)
         watchMouse(form->findChild<QWidget*>(name), line, QString());
 }
+
+const QString kAmountInvalidText = QStringLiteral("Attenzione: l'importo indicato non \u00E8 un numero valido.");
+
+bool AmountsReadable(QWidget* form, std::initializer_list<const char*> controls)
+{
+    for (const char* name : controls) {
+        const QString text = Trim(ControlText(form, QString::fromLatin1(name)));
+        Decimal d;
+        if (text.isEmpty() || ParseDecimal(text, &d))
+            continue;
+        msgWarning(kAmountInvalidText, form);
+        if (auto* w = form->findChild<QWidget*>(QString::fromLatin1(name)))
+            w->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+void NormalizeAmounts(QWidget* form, std::initializer_list<const char*> controls)
+{
+    for (const char* name : controls) {
+        const QString n = QString::fromLatin1(name);
+        const QString before = ControlText(form, n);
+        const QString after = NormalizeAmount(before);
+        if (after != before)
+            SetControlText(form, n, after);
+    }
+}
+

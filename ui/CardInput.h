@@ -8,6 +8,7 @@
 #include <QString>
 #include <QValidator>
 #include <QVector>
+#include <initializer_list>
 
 class QLabel;
 class QLineEdit;
@@ -70,3 +71,15 @@ void InstallAmountNormalize(QLineEdit* edit);
 QString HighlightName(const QString& editName);
 // The line edit of an edit or editable combo box.
 QLineEdit* LineEditOf(QWidget* control);
+
+// "Attenzione: l'importo indicato non è un numero valido."
+extern const QString kAmountInvalidText;
+
+// Save's guard for amount fields: an amount that is not empty and does not
+// convert is never rewritten. The first such field gets the warning and the
+// focus, and the function returns false (the card writes nothing).
+bool AmountsReadable(QWidget* form, std::initializer_list<const char*> controls);
+// Rewrites each amount field in its normalised form (empty gives "0,00").
+// Call it only after AmountsReadable.
+void NormalizeAmounts(QWidget* form, std::initializer_list<const char*> controls);
+

@@ -65,3 +65,8 @@ void InstallLink(ClickLabel* link, ClickLabel* picture, const std::function<void
         });
     }
 }
+
+void FitToScreen(QWidget*)
+{
+}
+

@@ -24,3 +24,9 @@ QColor LinkColour(const QLabel* link);
 // Wires a link text and its picture: pressing either turns the link orange,
 // releasing it turns it dark blue again, a click turns it dark blue and runs open.
 void InstallLink(ClickLabel* link, ClickLabel* picture, const std::function<void()>& open);
+
+// Called by every window after setupUi: when the screen's available area is
+// smaller than the window's designed size, the content scrolls instead of
+// being cut, so nothing is out of reach on a 1024x768 screen.
+void FitToScreen(QWidget* window);
+

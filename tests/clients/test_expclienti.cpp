@@ -59,7 +59,7 @@ QByteArray dataRow(const QList<QByteArray>& cells)
 {
     QByteArray out = "<tr>";
     for (int i = 0; i < 25; ++i)
-        out += "<td style=\"text-align: left;\">" + (i < cells.size() ? cells[i] : QByteArray()) + "</td>";
+        out += "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">" + (i < cells.size() ? cells[i] : QByteArray()) + "</td>";
     return out + "</tr>";
 }
 

@@ -13,6 +13,7 @@ TfrmInfo* frmInfo = nullptr;
 TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmInfo)
 {
     ui->setupUi(this);
+    FitToScreen(this);
     SetFixedFrame(this);
     ui->shpSfondo->lower();
     ui->lnkWeb->setText(QString::fromUtf8(VARLENDO_MAKER_EMAIL));

@@ -13,6 +13,7 @@ TfrmSplash* frmSplash = nullptr;
 TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmSplash)
 {
     ui->setupUi(this);
+    FitToScreen(this);
     SetFixedFrame(this);
     const QString web = QString::fromUtf8(VARLENDO_MAKER_WEB);
     QString maker = QUrl(web).host();

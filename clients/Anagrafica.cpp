@@ -20,6 +20,7 @@
 #include "ui/Seams.h"
 #include "core/TextRoutines.h"
 #include "ui/Widgets.h"
+#include "ui/WindowLook.h"
 #include "tools/CheckTools.h"
 #include "ui_Anagrafica.h"
 
@@ -100,6 +101,7 @@ TfrmAnagrafica::TfrmAnagrafica(QWidget* parent)
       m_protocol(ClientLayout(), [] { return Env::programFile(ClientLayout().fileName()); }, m_binding)
 {
     ui->setupUi(this);
+    FitToScreen(this);
     setWindowState(Qt::WindowMaximized);
     InstallCardInput(this, clientInputTable());
 

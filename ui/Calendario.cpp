@@ -31,6 +31,7 @@ const Target kTargets[] = {
 TfrmCalendario::TfrmCalendario(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmCalendario)
 {
     ui->setupUi(this);
+    FitToScreen(this);
     SetFixedFrame(this);
     ui->bkgCalendario->lower();
     connect(ui->btnImportaData, &QPushButton::clicked, this, &TfrmCalendario::btnImportaDataClick);

@@ -16,6 +16,7 @@ const QSize kOuterSize{676, 598};
 TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmGuida)
 {
     ui->setupUi(this);
+    FitToScreen(this);
     SetFixedFrame(this);
     ui->shpSfondo->lower();
     InstallLink(ui->lnkWeb, ui->imgPDF, [this] { lnkWebClick(); });

@@ -1,7 +1,14 @@
 #include "ui/WindowLook.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "ui/Widgets.h"
@@ -66,7 +73,109 @@ void InstallLink(ClickLabel* link, ClickLabel* picture, const std::function<void
     }
 }
 
-void FitToScreen(QWidget*)
+namespace {
+
+// What the title bar and borders take from the screen before the window is
+// shown (its frame is known only afterwards).
+const QSize kFrameAllowance{8, 32};
+
+QSize designedSize(QWidget* window)
 {
+    // A window laid out by a layout needs its layout's minimum; a window of
+    // fixed, hand-placed controls needs the size it was drawn with.
+    if (QLayout* layout = window->layout())
+        return layout->totalMinimumSize().expandedTo(window->minimumSize());
+    return window->size();
+}
+
+QSize roomOnScreen(QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize();
+    QSize frame = kFrameAllowance;
+    if (window->isVisible())
+        frame = window->frameGeometry().size() - window->geometry().size();
+    return screen->availableGeometry().size() - frame;
+}
+
+}  // namespace
+
+QScrollArea* FitScrollArea(QWidget* window)
+{
+    return window ? window->findChild<QScrollArea*>(QString::fromLatin1(kFitScrollName),
+                                                      Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+void FitToScreen(QWidget* window)
+{
+    if (!window || FitScrollArea(window))
+        return;
+    const QSize need = designedSize(window);
+    const QSize room = roomOnScreen(window);
+    if (!room.isValid() || (need.width() <= room.width() && need.height() <= room.height()))
+        return;
+
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    const QList<QWidget*> children = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+
+    // The scroll area and its content are made inside the window first, so
+    // the controls never leave the window: their tab order stays as it was.
+    auto* scroll = new QScrollArea(window);
+    scroll->setObjectName(QString::fromLatin1(kFitScrollName));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    content->setObjectName(QString::fromLatin1(kFitContentName));
+    scroll->setWidget(content);
+    // Transparent all the way down: what the window paints behind its
+    // controls (a gradient) still shows.
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    // Moves over the empty parts reach the window, whose mouse-move empties
+    // the description line.
+    for (QWidget* w : {static_cast<QWidget*>(scroll), scroll->viewport(), content})
+        w->setMouseTracking(true);
+
+    if (QLayout* layout = window->layout())
+        content->setLayout(layout);  // takes the controls it lays out along
+    for (QWidget* child : children)
+        if (child->parentWidget() == window && !child->isWindow())
+            child->setParent(content);  // keeps its place and its hidden state
+    content->setMinimumSize(need);
+    content->resize(need);
+
+    auto* frame = new QVBoxLayout(window);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->addWidget(scroll);
+
+    // The window takes what the screen has; a scroll bar takes room from the
+    // other direction.
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    QSize size = need;
+    if (size.height() > room.height())
+        size.rwidth() += bar;
+    if (size.width() > room.width())
+        size.rheight() += bar;
+    size = size.boundedTo(room);
+    if (fixed) {
+        window->setFixedSize(size);
+    } else {
+        window->setMinimumSize(0, 0);
+        window->resize(size);
+    }
+
+    // Keyboard focus brings its whole control into view, with room for its
+    // highlight, however it moved (Tab, Enter, a warning).
+    QPointer<QScrollArea> area = scroll;
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [area](QWidget*, QWidget* now) {
+        if (!area || !now || !area->widget() || !area->widget()->isAncestorOf(now))
+            return;
+        const QRect r(now->mapTo(area->widget(), QPoint(0, 0)), now->size());
+        area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 8, r.height() / 2 + 8);
+    });
 }
 

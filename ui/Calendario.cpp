@@ -33,6 +33,7 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : QDialog(parent), ui(new Ui::Tf
     ui->setupUi(this);
     FitToScreen(this);
     SetFixedFrame(this);
+    KeepOnEscape(this);  // left only through its buttons
     ui->bkgCalendario->lower();
     connect(ui->btnImportaData, &QPushButton::clicked, this, &TfrmCalendario::btnImportaDataClick);
     connect(ui->btnAnnulla, &QPushButton::clicked, this, &TfrmCalendario::btnAnnullaClick);

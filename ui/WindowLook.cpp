@@ -1,6 +1,9 @@
 #include "ui/WindowLook.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPointer>
@@ -71,6 +74,56 @@ void InstallLink(ClickLabel* link, ClickLabel* picture, const std::function<void
             open();
         });
     }
+}
+
+namespace {
+
+class EscapeKeeper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        // Reaches the window when no control took the key (a dialog would reject).
+        return e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel);
+    }
+};
+
+// Room in a title bar besides the caption: the window icon and the margins
+// at both ends (a window manager may centre the caption).
+constexpr int kTitleBarReserve = 96;
+
+}  // namespace
+
+void KeepOnEscape(QWidget* window)
+{
+    if (window)
+        window->installEventFilter(new EscapeKeeper(window));
+}
+
+int CaptionWidth(const QString& caption)
+{
+    QFont font = QApplication::font("QWorkspaceTitleBar");
+    font.setBold(true);
+    if (font.pointSizeF() > 0 && font.pointSizeF() < 11)
+        font.setPointSizeF(11);
+    return QFontMetrics(font).horizontalAdvance(caption) + kTitleBarReserve;
+}
+
+void FitCaption(QWidget* window)
+{
+    if (!window)
+        return;
+    const int need = CaptionWidth(window->windowTitle());
+    if (need <= window->width())
+        return;
+    const int shift = (need - window->width()) / 2;
+    for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isWindow())
+            child->move(child->x() + shift, child->y());
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(need, window->height());
+    else
+        window->resize(need, window->height());
 }
 
 namespace {

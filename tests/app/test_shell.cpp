@@ -83,6 +83,39 @@ private slots:
         area->hide();
     }
 
+    void disabledTileGreysItsCaptionWithItsPicture()
+    {
+        TestEnv env;
+        Shell shell;
+        if (shell.window("TfrmMenuProtocollo"))
+            QSKIP("every work area exists");
+        ShowWindow(frmAvvio);
+        const QRgb active = qRgb(0x1f, 0x3f, 0x8f);
+        // Pixels of the caption's colour, and pixels of any strong colour at all.
+        const auto inks = [&](const char* name, int* activeInk, int* colouredInk) {
+            const QImage img = frmAvvio->findChild<QWidget*>(name)->grab().toImage();
+            *activeInk = *colouredInk = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QRgb p = img.pixel(x, y);
+                    if (qAbs(qRed(p) - qRed(active)) + qAbs(qGreen(p) - qGreen(active)) + qAbs(qBlue(p) - qBlue(active)) < 40)
+                        ++*activeInk;
+                    if (qMax(qRed(p), qMax(qGreen(p), qBlue(p))) - qMin(qRed(p), qMin(qGreen(p), qBlue(p))) > 60)
+                        ++*colouredInk;
+                }
+        };
+        int activeInk = 0, colouredInk = 0;
+        inks("btnAnagrafica", &activeInk, &colouredInk);
+        QVERIFY(frmAvvio->findChild<QWidget*>("btnAnagrafica")->isEnabled());
+        QVERIFY(activeInk > 20);
+        for (const char* name : {"btnProtocollo", "imgProtocollo"}) {
+            QVERIFY(!frmAvvio->findChild<QWidget*>(name)->isEnabled());
+            inks(name, &activeInk, &colouredInk);
+            QVERIFY2(activeInk == 0, name);
+            QVERIFY2(colouredInk < 10, name);  // grey, like the picture beside it
+        }
+    }
+
     void tileOfMissingAreaIsDisabled()
     {
         TestEnv env;

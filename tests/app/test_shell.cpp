@@ -2,9 +2,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <QTest>
 
 #include "TestSupport.h"
+#include "VarlendoConfig.h"
 #include "app/Avvio.h"
 #include "app/Shell.h"
 #include "ui/Widgets.h"
@@ -33,11 +35,44 @@ private slots:
     {
         TestEnv env;
         Shell shell;
+        // The 46 windows in their creation order, and the persistent ones, written out here.
+        const QStringList all = {
+            "TfrmPassword", "TfrmAvvio", "TfrmCambiaPassword", "TfrmGuida", "TfrmInfo", "TfrmSplash",
+            "TfrmAnagrafica", "TfrmPartitaIva", "TfrmCodFisc", "TfrmCarta", "TfrmIban", "TfrmAllegaCartella",
+            "TfrmCartella", "TfrmTrovaClienti", "TfrmDaRinnovare", "TfrmExpClienti", "TfrmTariffario",
+            "TfrmTrovaTariffario", "TfrmExpTariffario", "TfrmTariffeScontate", "TfrmStampaTariffa",
+            "TfrmScadenzario", "TfrmExpImminenti", "TfrmExpGiornaliere", "TfrmExpMensili", "TfrmExpScadenzario",
+            "TfrmConfermati", "TfrmNonConfermati", "TfrmTrovaScadenzario", "TfrmDaConfermare", "TfrmMenuServizi",
+            "TfrmServizi", "TfrmCalendario", "TfrmExpServizi", "TfrmNonPagati", "TfrmStampaServizio",
+            "TfrmTrovaServizi", "TfrmMenuRiepCosti", "TfrmRiepCosti", "TfrmMenuProtocollo", "TfrmProtocollo",
+            "TfrmNumerazione", "TfrmExpProtocollo", "TfrmStampaProtocollo", "TfrmTrovaProtocollo",
+            "TfrmRiepProtocollo"};
+        const QStringList persistent = {"TfrmPassword", "TfrmAvvio", "TfrmCambiaPassword", "TfrmAnagrafica",
+                                        "TfrmTariffario", "TfrmScadenzario", "TfrmMenuServizi", "TfrmServizi",
+                                        "TfrmMenuRiepCosti", "TfrmMenuProtocollo", "TfrmProtocollo"};
+        QCOMPARE(all.size(), 46);
+        QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), 46);
+        QCOMPARE(persistent.size(), 11);
+        QStringList names;
+        QStringList kept;
+        for (const WindowSpec& s : WindowTable()) {
+            names << QString::fromLatin1(s.className);
+            if (s.kind == WindowKind::Persistent)
+                kept << QString::fromLatin1(s.className);
+        }
+        QCOMPARE(names, all);
+        QCOMPARE(kept, persistent);
+        // Created in that order: every window that exists, none out of place.
         QStringList expected;
-        for (const WindowSpec& s : WindowTable())
-            if (s.create)
-                expected << QString::fromLatin1(s.className);
+        for (const QString& name : all)
+            if (shell.window(name))
+                expected << name;
         QCOMPARE(shell.createdOrder(), expected);
+        for (const char* built : {"TfrmPassword", "TfrmAvvio", "TfrmCambiaPassword", "TfrmGuida", "TfrmInfo",
+                                  "TfrmSplash", "TfrmAnagrafica", "TfrmPartitaIva", "TfrmCodFisc", "TfrmCarta",
+                                  "TfrmIban", "TfrmAllegaCartella", "TfrmCartella", "TfrmTrovaClienti",
+                                  "TfrmDaRinnovare", "TfrmExpClienti", "TfrmCalendario"})
+            QVERIFY2(shell.createdOrder().contains(QLatin1String(built)), built);
         QCOMPARE(WindowTable().size(), 46);
         QCOMPARE(QString(WindowTable().at(0).className), QString("TfrmPassword"));
         QCOMPARE(QString(WindowTable().at(1).className), QString("TfrmAvvio"));
@@ -163,8 +198,8 @@ private slots:
         Shell shell;
         ShowWindow(frmAvvio);
         QTest::mouseClick(frmAvvio->findChild<ClickLabel*>("icoSito"), Qt::LeftButton);
-        QCOMPARE(env.opener.opened.size(), 1);
-        QVERIFY(env.opener.opened.first().startsWith("http"));
+        QCOMPARE(env.opener.opened, QStringList{QStringLiteral(VARLENDO_MAKER_WEB)});
+        QVERIFY(!env.opener.opened.first().startsWith(QLatin1Char('"')));
     }
 
     void openerStripsOnePairOfQuotes()

@@ -6,6 +6,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
@@ -90,6 +92,19 @@ private slots:
         QVERIFY(buttons);
         QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
                  QStringLiteral("Annulla"));
+    }
+
+    void printDialogReadsItalian()
+    {
+        QPrinter printer;
+        QPrintDialog dialog(&printer);
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QStringList texts;
+        for (QAbstractButton* b : buttons->buttons())
+            texts << b->text().remove(QLatin1Char('&'));
+        QVERIFY2(texts.contains(QStringLiteral("Annulla")), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(QStringLiteral("Stampa")), qPrintable(texts.join('|')));
     }
 };
 

@@ -228,7 +228,12 @@ void FitToScreen(QWidget* window)
         if (!area || !now || !area->widget() || !area->widget()->isAncestorOf(now))
             return;
         const QRect r(now->mapTo(area->widget(), QPoint(0, 0)), now->size());
-        area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 8, r.height() / 2 + 8);
+        const QSize view = area->viewport()->size();
+        // A control larger than the view (a grid) shows its beginning.
+        const bool wide = r.width() + 16 > view.width();
+        const bool tall = r.height() + 16 > view.height();
+        area->ensureVisible(wide ? r.left() : r.center().x(), tall ? r.top() : r.center().y(),
+                            wide ? 8 : r.width() / 2 + 8, tall ? 8 : r.height() / 2 + 8);
     });
 }
 

@@ -66,11 +66,19 @@ bool SetControlText(QWidget* form, const QString& name, const QString& text)
     QObject* o = form->findChild<QObject*>(name);
     if (auto* e = qobject_cast<QLineEdit*>(o)) {
         e->setText(text);
+        e->setCursorPosition(0);  // a long text shows its beginning
         return true;
     }
     if (auto* c = qobject_cast<QComboBox*>(o)) {
+        if (!c->isEditable()) {
+            // A drop-down shows only its items: the text selects one, or none.
+            c->setCurrentIndex(c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            return true;
+        }
         c->setCurrentIndex(-1);
         c->setEditText(text);
+        if (c->lineEdit())
+            c->lineEdit()->setCursorPosition(0);
         return true;
     }
     if (auto* l = qobject_cast<QLabel*>(o)) {

@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(Control<QPushButton>(w.get(), "btnControlla")->text(), QString("Controlla"));
         QCOMPARE(Control<QPushButton>(w.get(), "btnChiudi")->text(), QString("Chiudi"));
         QVERIFY(Control<PictureLabel>(w.get(), "imgLogo"));
-        QCOMPARE(Control<PictureLabel>(w.get(), "imgLogo")->picture(), QString(":/art/logo.svg"));
+        QVERIFY(Control<PictureLabel>(w.get(), "imgLogo")->picture().startsWith(":/art/check_"));
         QVERIFY(Control<QWidget>(w.get(), "shpContainer") && Control<QWidget>(w.get(), "shpCodFisc"));
         QCOMPARE(w->minimumSize(), w->maximumSize());
         const Qt::WindowFlags f = w->windowFlags();

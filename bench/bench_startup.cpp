@@ -14,10 +14,12 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
 #include "Bench.h"
+#include "app/Password.h"
 #include "app/Shell.h"
 #include "core/Env.h"
 
@@ -39,7 +41,8 @@ void waitExposed(QWidget* w)
     }
 }
 
-std::vector<double> runChildren(const QString& mode, int runs, const QString& workDir)
+std::vector<double> runChildren(const QString& mode, int runs, const QString& workDir,
+                                std::vector<double>* whole = nullptr)
 {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
@@ -48,14 +51,33 @@ std::vector<double> runChildren(const QString& mode, int runs, const QString& wo
         p.setArguments({QStringLiteral("--startup-child"), mode, workDir});
         p.start();
         p.waitForFinished(120000);
+        const QStringList parts = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
         bool ok = false;
-        const double v = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble(&ok);
+        const double v = parts.value(0).toDouble(&ok);
         if (ok)
             ms.push_back(v);
+        if (whole && parts.size() > 1)
+            whole->push_back(parts[1].toDouble());
     }
     std::sort(ms.begin(), ms.end());
+    if (whole)
+        std::sort(whole->begin(), whole->end());
     return ms;
 }
+
+struct FirstPaintDone : QObject {
+    explicit FirstPaintDone(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && !posted) {
+            posted = true;
+            QMetaObject::invokeMethod(this, [this] { at = std::chrono::steady_clock::now(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    bool posted = false;
+    std::optional<std::chrono::steady_clock::time_point> at;
+};
 
 double median(const std::vector<double>& v)
 {
@@ -76,10 +98,23 @@ int StartupChild(int argc, char** argv)
     const QString mode = QString::fromLatin1(argv[2]);
     double elapsed = 0;
     if (mode == QLatin1String("full")) {
-        Shell shell;
+        // As the program starts: the password window first, the rest of the
+        // set once it is on screen.
+        Shell shell(Shell::Creation::FirstShownFirst);
         shell.start();
-        waitExposed(shell.window(QStringLiteral("TfrmPassword")));
-        elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        // The moment the first paint is over (this filter, installed last,
+        // runs before the shell's and so queues its note first).
+        FirstPaintDone done(frmPassword);
+        waitExposed(frmPassword);
+        while (!done.at)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        elapsed = std::chrono::duration<double, std::milli>(*done.at - t0).count();
+        while (!shell.complete())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        const double all = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("%.3f %.3f\n", elapsed, all);
+        Env::setProgramFolder(nullptr);
+        return 0;
     } else {
         // A dialog as small programs show one: a text and a button.
         QDialog d;
@@ -89,8 +124,11 @@ int StartupChild(int argc, char** argv)
         layout->addWidget(new QPushButton(QStringLiteral("OK"), &d));
         d.resize(400, 300);
         d.show();
+        FirstPaintDone done(&d);
         waitExposed(&d);
-        elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        while (!done.at)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        elapsed = std::chrono::duration<double, std::milli>(*done.at - t0).count();
     }
     Env::setProgramFolder(nullptr);
     std::printf("%.3f\n", elapsed);
@@ -99,14 +137,16 @@ int StartupChild(int argc, char** argv)
 
 VL_BENCH(startup)
 {
-    const int runs = std::max(args.runs, 7);
+    const int runs = std::max(args.runs, 21);
     // One warm-up of each, so both find the libraries in the disk cache.
     runChildren(QStringLiteral("bare"), 1, args.workDir);
     runChildren(QStringLiteral("full"), 1, args.workDir);
     const std::vector<double> bare = runChildren(QStringLiteral("bare"), runs, args.workDir);
-    const std::vector<double> full = runChildren(QStringLiteral("full"), runs, args.workDir);
+    std::vector<double> whole;
+    const std::vector<double> full = runChildren(QStringLiteral("full"), runs, args.workDir, &whole);
     const double b = median(bare);
     const double f = median(full);
     std::printf("start-up to the password window (median of %d): %.1f ms; bare dialog %.1f ms; ratio %.2f\n",
                 runs, f, b, b > 0 ? f / b : 0.0);
+    std::printf("the whole window set created (median): %.1f ms after the application object\n", median(whole));
 }

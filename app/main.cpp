@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     // Standard buttons and dialogs speak Italian too ("Annulla", the print dialog).
     LoadItalianTranslations(&app);
-    Shell shell;
+    Shell shell(Shell::Creation::FirstShownFirst);
     shell.start();
     return app.exec();
 }

@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QTest>
 
-#include "LockHolder.h"
+#include "ArchiveFaults.h"
 #include "TestSupport.h"
 #include "clients/ClientRecord.h"
 #include "core/CardProtocol.h"
@@ -72,20 +72,6 @@ QByteArray writeFilledArchive(const QString& path)
         b.addRaw(filledRecord(QStringLiteral("vecchio%1").arg(i)));
     b.writeTo(path);
     return b.bytes();
-}
-
-// An update of record `n` stopped dead after its journal was written whole
-// and before the record itself was touched: what a kill leaves behind.
-void leaveJournal(const QString& path, int recordSize, int n, const QByteArray& record)
-{
-    RecordArchive a(path, recordSize, RecordArchive::Access::Write);
-    FileFaults::stopDuringWrite(2, 0);
-    try {
-        a.write(n, record);
-    } catch (const FileFaults::SimulatedStop&) {
-        return;
-    }
-    QFAIL("the planted stop did not happen");
 }
 
 QByteArray withRecord(QByteArray bytes, int n, const QByteArray& record)
@@ -438,7 +424,7 @@ private slots:
         const QString path = env.file("Clienti.dak");
         const QByteArray before = writeFilledArchive(path);
         const QByteArray fresh = filledRecord("nuovo");
-        leaveJournal(path, 4043, 3, fresh);
+        LeaveJournal(path, 4043, 3, fresh);
         FakeCard card;
         CardProtocol p(ClientLayout(), [&] { return path; }, card);
         card.fields = ClientLayout().decode(filledRecord("altro").constData());
@@ -474,7 +460,7 @@ private slots:
         const QString path = env.file("Clienti.dak");
         const QByteArray before = writeFilledArchive(path);
         const QByteArray fresh = filledRecord("nuovo");
-        leaveJournal(path, 4043, 3, fresh);
+        LeaveJournal(path, 4043, 3, fresh);
         FileFaults::stopDuringWrite(1, 1000);
         QVERIFY_THROWS_EXCEPTION(FileFaults::SimulatedStop, RecordArchive(path, 4043, RecordArchive::Access::Read));
         QVERIFY(QFile::exists(RecordArchive::JournalPath(path)));
@@ -510,15 +496,15 @@ private slots:
             const QString copy = env.file("Copia.dak");
             QFile::copy(path, copy);
             RecordArchive(copy, 4043, RecordArchive::Access::Write).append(filledRecord("quinto"));
-            leaveJournal(copy, 4043, 5, filledRecord("nuovo"));
+            LeaveJournal(copy, 4043, 5, filledRecord("nuovo"));
             QVERIFY(QFile::rename(RecordArchive::JournalPath(copy), journal));
         } else if (damage == "size") {
             const QString other = env.file("2025.sca");
             env.writeFile("2025.sca", QByteArray(3 * 2318, 'o'));
-            leaveJournal(other, 2318, 1, QByteArray(2318, 'n'));
+            LeaveJournal(other, 2318, 1, QByteArray(2318, 'n'));
             QVERIFY(QFile::rename(RecordArchive::JournalPath(other), journal));
         } else {
-            leaveJournal(path, 4043, 3, filledRecord("nuovo"));
+            LeaveJournal(path, 4043, 3, filledRecord("nuovo"));
             QByteArray j = env.readFile("Clienti.dak.jnl");
             QCOMPARE(j.size(), 4043 + 16);
             if (damage == "record")
@@ -559,7 +545,7 @@ private slots:
         char tag = 'a';
         for (const auto& a : archives) {
             env.writeFile(a.name, QByteArray(3 * a.size, tag));
-            leaveJournal(env.file(a.name), a.size, 2, QByteArray(a.size, char(tag + 1)));
+            LeaveJournal(env.file(a.name), a.size, 2, QByteArray(a.size, char(tag + 1)));
             tag = char(tag + 2);
         }
         QCOMPARE(QDir(env.folder()).entryList(QDir::Files).size(), 10);

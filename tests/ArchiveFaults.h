@@ -1,16 +1,37 @@
-// Another workstation holding an archive's lock: a forked process that takes
-// an fcntl lock on the whole file and keeps it until it is ended (or for a
-// given time). fcntl locks belong to a process, so the holder must be another
-// one for the program to feel it.
+// What a crash or another workstation leaves for the program to meet: the
+// journal of an update in place stopped dead, and a lock held by another
+// process.
 #pragma once
 
 #include <QFile>
 #include <QString>
+#include <QTest>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/RecordArchive.h"
+#include "core/SafeFile.h"
+
+// An update of record `n` stopped dead after its journal was written whole
+// and before the record itself was touched: what a kill leaves behind.
+inline void LeaveJournal(const QString& path, int recordSize, int n, const QByteArray& record)
+{
+    RecordArchive a(path, recordSize, RecordArchive::Access::Write);
+    FileFaults::stopDuringWrite(2, 0);
+    try {
+        a.write(n, record);
+    } catch (const FileFaults::SimulatedStop&) {
+        return;
+    }
+    QFAIL("the planted stop did not happen");
+}
+
+// Another workstation holding an archive's lock: a forked process that takes
+// an fcntl lock on the whole file and keeps it until it is ended (or for a
+// given time). fcntl locks belong to a process, so the holder must be another
+// one for the program to feel it.
 class LockHolder {
 public:
     // type: F_WRLCK or F_RDLCK. holdMs < 0: until the holder is destroyed.

@@ -205,22 +205,37 @@ int RecordArchive::count() const
 
 bool RecordArchive::journalPresent() const
 {
-    // Only a plain file is a journal; anything else of that name is left
-    // alone (and makes updates in place fail, as they cannot write one).
+    // Opened rather than looked up: on a network share an open asks the
+    // server, where a lookup may answer from a cache. Only a plain file is a
+    // journal; anything else of that name is left alone (and makes updates in
+    // place fail, as they cannot write one).
+    int jfd;
+    do {
+        jfd = ::open(m_journal.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    } while (jfd < 0 && errno == EINTR);
+    if (jfd < 0)
+        return false;
     struct stat st {};
-    return ::lstat(m_journal.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool plain = ::fstat(jfd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(jfd);
+    return plain;
 }
 
 void RecordArchive::finishJournal()
 {
     int jfd;
     do {
-        jfd = ::open(m_journal.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        jfd = ::open(m_journal.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     } while (jfd < 0 && errno == EINTR);
     if (jfd < 0) {
         if (errno == ENOENT)  // settled by someone else meanwhile
             return;
         fail("journal cannot be read");
+    }
+    struct stat st {};
+    if (::fstat(jfd, &st) != 0 || !S_ISREG(st.st_mode)) {  // replaced meanwhile by something else
+        ::close(jfd);
+        return;
     }
     // One byte more than a whole journal, to tell an overlong file.
     const qint64 whole = kJournalHead + qint64(m_size) + kJournalTail;
@@ -326,7 +341,8 @@ void RecordArchive::writeJournal(int n, const QByteArray& record)
     FileFaults::beforeWrite();
     int jfd;
     do {
-        jfd = ::open(m_journal.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+        // O_NONBLOCK: a pipe planted under the name fails at once instead of waiting.
+        jfd = ::open(m_journal.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
     } while (jfd < 0 && errno == EINTR);
     if (jfd < 0)
         fail("journal cannot be written");

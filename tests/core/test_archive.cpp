@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <sys/stat.h>
 
 #include "ArchiveFaults.h"
 #include "TestSupport.h"
@@ -564,23 +565,26 @@ private slots:
     // fail and change nothing.
     void somethingElseInTheJournalsPlace_data()
     {
-        QTest::addColumn<bool>("link");
-        QTest::newRow("a folder") << false;
-        QTest::newRow("a link to another file") << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a link to another file") << "link";
+        QTest::newRow("a pipe") << "pipe";
     }
     void somethingElseInTheJournalsPlace()
     {
-        QFETCH(bool, link);
+        QFETCH(QString, kind);
         TestEnv env;
         const QString path = env.file("Clienti.dak");
         const QString journal = RecordArchive::JournalPath(path);
         writeArchive(path, 3);
         const QByteArray before = fileBytes(path);
         env.writeFile("altro.txt", "non toccare");
-        if (link)
+        if (kind == "link")
             QVERIFY(QFile::link(env.file("altro.txt"), journal));
-        else
+        else if (kind == "folder")
             QVERIFY(QDir(env.folder()).mkdir("Clienti.dak.jnl"));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(journal).constData(), 0666), 0);
         FakeCard card;
         CardProtocol p(ClientLayout(), [&] { return path; }, card);
         p.last();
@@ -593,8 +597,9 @@ private slots:
         QVERIFY(p.save());
         QCOMPARE(card.label, QString("4"));
         QCOMPARE(env.readFile("altro.txt"), QByteArray("non toccare"));
-        QVERIFY(QFileInfo(journal).isSymLink() == link);
-        QVERIFY(QFileInfo(journal).isDir() == !link);
+        QCOMPARE(QFileInfo(journal).isSymLink(), kind == "link");
+        QCOMPARE(QFileInfo(journal).isDir(), kind == "folder");
+        QVERIFY(QFileInfo::exists(journal));  // left where it was
     }
 
     // --- another workstation's lock ---------------------------------------

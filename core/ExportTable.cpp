@@ -1,7 +1,10 @@
 #include "core/ExportTable.h"
 
+#include <algorithm>
+
 #include "core/Cp1252.h"
 #include "core/Env.h"
+#include "core/ListLines.h"
 #include "core/RecordArchive.h"
 #include "core/TextRoutines.h"
 
@@ -123,3 +126,54 @@ void ScanExportRows(const ExportSpec& table, const std::function<void(int count)
         return true;
     });
 }
+
+ExportRows CollectExportRows(const ExportSpec& table)
+{
+    const RecordLayout& layout = *table.layout;
+    ExportRows out;
+    RecordArchive archive(table.archiveFile(), layout.size(), RecordArchive::Access::Read);
+    out.recordCount = archive.count();
+    const bool sorted = table.sortColumn >= 0 && table.sortColumn < table.columns.size();
+    QVector<QString> keys;
+    int ordinal = 0;
+    archive.forEach([&](int n, const char* record) {
+        if (table.select && !table.select(record))
+            return true;
+        ++ordinal;
+        out.rows.append({n, table.numbering == ExportSpec::Numbering::Running ? ordinal : n});
+        if (sorted)
+            keys.append(ExportCellText(table, table.columns[table.sortColumn], record));
+        return true;
+    });
+    archive.close();
+    if (sorted) {
+        QVector<int> order(out.rows.size());
+        for (int i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return CompareListText(keys[a], keys[b]) < 0; });
+        QVector<ExportRow> rows;
+        rows.reserve(order.size());
+        for (int i : order)
+            rows.append(out.rows[i]);
+        out.rows = std::move(rows);
+    }
+    return out;
+}
+
+QVector<QVector<QString>> ReadExportCells(const ExportSpec& table, const QVector<int>& records)
+{
+    const RecordLayout& layout = *table.layout;
+    QVector<QVector<QString>> out;
+    out.reserve(records.size());
+    RecordArchive archive(table.archiveFile(), layout.size(), RecordArchive::Access::Read);
+    for (int n : records) {
+        const QByteArray record = archive.read(n);
+        QVector<QString> cells(table.columns.size());
+        for (int c = 0; c < cells.size(); ++c)
+            fillCell(cells[c], table, table.columns[c], record.constData());
+        out.append(std::move(cells));
+    }
+    return out;
+}
+

@@ -39,8 +39,13 @@ struct ExportSpec {
     QVector<ExportColumn> columns;    // the exported columns, grid columns 1..N
     // Only the records this accepts become rows (all of them when empty).
     std::function<bool(const char* record)> select;
-    // Column 0: a running number of the rows, or each row's record number.
+    // Column 0: a running number of the selected records in archive order,
+    // or each row's record number.
     enum class Numbering { Running, RecordNumber } numbering = Numbering::Running;
+    // After the fill, the rows are put in order of this column's text (an
+    // index into `columns`; -1 keeps archive order): a stable sort with the
+    // list order's fixed comparison (CompareListText), whatever the locale.
+    int sortColumn = -1;
 
     QString archiveFile() const;
     QVector<SheetColumn> sheetColumns() const;
@@ -54,6 +59,26 @@ struct ExportSpec {
 using ExportRowSink = std::function<void(int recordNumber, const QVector<QString>& cells)>;
 void ScanExportRows(const ExportSpec& table, const std::function<void(int count)>& opened,
                     const ExportRowSink& sink);
+
+// One row of an export grid: the record it shows and the number in column 0.
+struct ExportRow {
+    int record = 0;
+    int number = 0;
+};
+
+// The rows an export shows: the selected records in archive order (or in
+// the order of `sortColumn`), without their texts. `recordCount` is the
+// archive's record count: an empty archive leaves a grid as it was.
+struct ExportRows {
+    QVector<ExportRow> rows;
+    int recordCount = 0;
+};
+// Throws ArchiveError when the archive cannot be opened or read.
+ExportRows CollectExportRows(const ExportSpec& table);
+
+// The cells (columns 1..N, trimmed) of the given records, read under one
+// shared lock, in the order asked. Throws ArchiveError.
+QVector<QVector<QString>> ReadExportCells(const ExportSpec& table, const QVector<int>& records);
 
 // The value of one column for one record (trimmed).
 QString ExportCellText(const ExportSpec& table, const ExportColumn& column, const char* record);

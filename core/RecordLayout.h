@@ -21,14 +21,24 @@ QString text(bool ticked);  // "Sì" or "No"
 bool isTicked(const QString& storedText);
 }  // namespace YesNoFlag
 
-enum class FieldKind { Text, Flag };
+// Text: an edit, combo box or label; Flag: a check box ("Sì"/"No");
+// Radio: a group of radio buttons, one stored text per button.
+enum class FieldKind { Text, Flag, Radio };
+
+// One button of a radio field and the text the record stores for it (UTF-8).
+struct RadioChoice {
+    const char* control;
+    const char* stored;
+};
 
 struct FieldDef {
     const char* name;
     int capacity;
-    const char* control;  // the card control that shows the field
+    const char* control;  // the card control that shows the field (a radio field: its first button)
     const char* caption;  // the label above it
     FieldKind kind = FieldKind::Text;
+    const RadioChoice* choices = nullptr;  // a radio field's buttons
+    int choiceCount = 0;
 };
 
 class RecordLayout {

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <QAbstractItemView>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QApplication>
@@ -130,3 +132,48 @@ void TypeText(QWidget* widget, const QString& text)
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
+
+int GridRows(const QAbstractItemView* grid)
+{
+    return grid->model()->rowCount();
+}
+
+int GridColumns(const QAbstractItemView* grid)
+{
+    return grid->model()->columnCount();
+}
+
+QString GridText(const QAbstractItemView* grid, int row, int column)
+{
+    return grid->model()->index(row, column).data(Qt::DisplayRole).toString();
+}
+
+QList<QStringList> GridTexts(const QAbstractItemView* grid, int from)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < GridRows(grid); ++r) {
+        QStringList row;
+        for (int c = from; c < GridColumns(grid); ++c)
+            row << GridText(grid, r, c);
+        rows << row;
+    }
+    return rows;
+}
+
+void TypeInGrid(QAbstractItemView* grid, int row, int column, const QString& text, bool enter)
+{
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(row, column));
+    for (QChar c : text) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+        if (c.unicode() < 128)
+            QTest::keyClicks(target, QString(c));
+        else  // a key of another keyboard layout
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    if (enter) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : grid, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the grid takes the text after the key
+    }
+}
+

@@ -2,6 +2,8 @@
 // program folder, a fixed clock and recording stand-ins.
 #pragma once
 
+class QAbstractItemView;
+
 #include <QByteArray>
 #include <QDate>
 #include <QDialog>
@@ -135,3 +137,13 @@ bool ShowActive(QWidget* window);
 // Types text into a widget key by key, as a keyboard would, accented and
 // non-Latin characters included (QTest::keyClicks takes ASCII only).
 void TypeText(QWidget* widget, const QString& text);
+
+// A grid (any item view over a table model) as the user sees it.
+int GridRows(const QAbstractItemView* grid);
+int GridColumns(const QAbstractItemView* grid);
+QString GridText(const QAbstractItemView* grid, int row, int column);
+// Every row's texts of columns `from`..last, in grid order.
+QList<QStringList> GridTexts(const QAbstractItemView* grid, int from = 1);
+// Types into a grid cell the way a user does: select it, type (any
+// character, as a keyboard would), then Enter unless told otherwise.
+void TypeInGrid(QAbstractItemView* grid, int row, int column, const QString& text, bool enter = true);

@@ -2,8 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QWidget>
 
+#include "core/TextRoutines.h"
 #include "ui/Seams.h"
 #include "ui/Widgets.h"
 
@@ -29,7 +31,9 @@ QStringList CardBinding::values() const
     for (int i = 0; i < m_layout.fieldCount(); ++i) {
         const FieldDef& f = m_layout.field(i);
         const QString name = QString::fromLatin1(f.control);
-        if (auto* box = m_form->findChild<QCheckBox*>(name))
+        if (f.kind == FieldKind::Radio)
+            v << radioValue(m_form, f);
+        else if (auto* box = m_form->findChild<QCheckBox*>(name))
             v << YesNoFlag::text(box->isChecked());
         else
             v << ControlText(m_form, name);
@@ -40,11 +44,40 @@ QStringList CardBinding::values() const
 void CardBinding::load(const QStringList& values)
 {
     for (int i = 0; i < m_layout.fieldCount() && i < values.size(); ++i) {
-        const QString name = QString::fromLatin1(m_layout.field(i).control);
-        if (auto* box = m_form->findChild<QCheckBox*>(name))
+        const FieldDef& f = m_layout.field(i);
+        const QString name = QString::fromLatin1(f.control);
+        if (f.kind == FieldKind::Radio)
+            setRadioValue(m_form, f, values[i]);
+        else if (auto* box = m_form->findChild<QCheckBox*>(name))
             box->setChecked(YesNoFlag::isTicked(values[i]));
         else
             SetControlText(m_form, name, values[i]);
+    }
+}
+
+QString CardBinding::radioValue(const QWidget* form, const FieldDef& field)
+{
+    for (int c = 0; c < field.choiceCount; ++c) {
+        const auto* button = form->findChild<QRadioButton*>(QString::fromLatin1(field.choices[c].control));
+        if (button && button->isChecked())
+            return QString::fromUtf8(field.choices[c].stored);
+    }
+    return QString();
+}
+
+void CardBinding::setRadioValue(QWidget* form, const FieldDef& field, const QString& stored)
+{
+    const QString wanted = Trim(stored);
+    for (int c = 0; c < field.choiceCount; ++c) {
+        auto* button = form->findChild<QRadioButton*>(QString::fromLatin1(field.choices[c].control));
+        if (!button)
+            continue;
+        // An exclusive button cannot be unchecked on its own; the group is
+        // cleared button by button.
+        const bool exclusive = button->autoExclusive();
+        button->setAutoExclusive(false);
+        button->setChecked(wanted == QString::fromUtf8(field.choices[c].stored));
+        button->setAutoExclusive(exclusive);
     }
 }
 

@@ -12,12 +12,19 @@ public:
 
     QString positionLabel() const override;
     void setPositionLabel(const QString& text) override;
-    // Flags come from check boxes ("Sì"/"No"); every other field is a control's text.
+    // Flags come from check boxes ("Sì"/"No"), radio fields from the checked
+    // button's stored text (empty when none is checked); every other field
+    // is a control's text.
     QStringList values() const override;
-    // Check boxes are always set: only "Sì" ticks.
+    // Check boxes and radio groups are always set: only "Sì" ticks, and a
+    // text that names no button leaves the whole group unchecked.
     void load(const QStringList& values) override;
     void information(const QString& text) override;
     void archiveError() override;
+
+    // The radio field's value as the buttons show it, and setting it.
+    static QString radioValue(const QWidget* form, const FieldDef& field);
+    static void setRadioValue(QWidget* form, const FieldDef& field, const QString& stored);
 
 private:
     QWidget* m_form;

@@ -1,12 +1,19 @@
 #include "ui/CardInput.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <memory>
 
 #include "core/TextRoutines.h"
 #include "ui/Seams.h"
@@ -21,6 +28,8 @@ bool KeyFilterAccepts(KeyFilter filter, QChar c)
         return IsAsciiDigit(c);
     case KeyFilter::Amount:
         return IsAsciiDigit(c) || c == QLatin1Char(',');
+    case KeyFilter::NoTyping:
+        return false;
     }
     return false;
 }
@@ -54,14 +63,51 @@ bool isEnter(const QKeyEvent* k)
     return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
 }
 
+// A key that brings a character to type (not Tab, Enter, Escape, Backspace or
+// a bare modifier, whose texts are control codes or empty).
+bool bringsCharacter(const QKeyEvent* k)
+{
+    const QString t = k->text();
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return false;
+    return true;
+}
+
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Per-control handler; lives as a child of the control it watches.
 class InputWatcher : public QObject {
 public:
     explicit InputWatcher(QWidget* control) : QObject(control), m_control(control) {}
 
     KeyFilter filter = KeyFilter::None;
+    int maxTyped = 0;
     Rewrite rewrite = Rewrite::None;
     bool amount = false;
+    bool itemsOnly = false;
+    std::function<void()> action;
     QPointer<QWidget> next;
     QPointer<QWidget> highlight;
 
@@ -77,9 +123,13 @@ public:
                 highlight->hide();
             if (amount)
                 normalize();
+            if (itemsOnly)
+                keepItemsOnly();
             break;
         case QEvent::KeyPress:
             return keyPress(static_cast<QKeyEvent*>(e));
+        case QEvent::ContextMenu:
+            return contextMenu(static_cast<QContextMenuEvent*>(e));
         case QEvent::KeyRelease:
             if (rewrite != Rewrite::None && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
                 applyRewrite();
@@ -93,6 +143,12 @@ public:
 private:
     bool keyPress(QKeyEvent* k)
     {
+        if (action)
+            return actionKey(k);
+        if (maxTyped > 0 && k->matches(QKeySequence::Paste)) {
+            pasteCut();
+            return true;
+        }
         if (isEnter(k)) {
             if (next) {
                 next->setFocus(Qt::OtherFocusReason);
@@ -102,25 +158,83 @@ private:
         }
         if (filter == KeyFilter::None)
             return false;
-        switch (k->key()) {
-        case Qt::Key_Backspace:
-        case Qt::Key_Delete:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-            return false;
-        default:
-            break;
-        }
         // Shortcuts (paste among them) pass: the validator guards what they bring.
         if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
-        const QString t = k->text();
-        if (t.isEmpty())
-            return false;  // navigation keys bring no character
-        for (QChar c : t)
+        // Only printable characters are filtered: Tab, Shift+Tab, arrows and
+        // the editing keys always do their work.
+        if (!bringsCharacter(k))
+            return false;
+        for (QChar c : k->text())
             if (!KeyFilterAccepts(filter, c))
                 return true;  // discarded: the edit receives nothing
         return false;
+    }
+
+    bool actionKey(QKeyEvent* k)
+    {
+        const int key = k->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab || isModifierKey(key))
+            return false;  // focus moves on; nothing opens
+        if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+            if (QLineEdit* edit = LineEditOf(m_control))
+                edit->clear();
+            return true;
+        }
+        if (k->isAutoRepeat())
+            return true;
+        // The chooser may be modal: copy the action so it outlives a rewiring.
+        const std::function<void()> run = action;
+        run();
+        return true;
+    }
+
+    // A paste is cut where typing would stop; one bringing a character the
+    // filter refuses is refused whole.
+    void pasteCut()
+    {
+        QLineEdit* edit = LineEditOf(m_control);
+        if (!edit || edit->isReadOnly())
+            return;
+        QString text = QGuiApplication::clipboard()->text();
+        text.remove(QLatin1Char('\r'));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        for (QChar c : text)
+            if (!KeyFilterAccepts(filter, c))
+                return;
+        const qsizetype kept = edit->text().size() - edit->selectedText().size();
+        const qsizetype room = qMax<qsizetype>(0, maxTyped - kept);
+        if (room == 0)
+            return;
+        edit->insert(text.left(room));
+    }
+
+    bool contextMenu(QContextMenuEvent* e)
+    {
+        QLineEdit* edit = LineEditOf(m_control);
+        if (!edit || maxTyped <= 0 || action)
+            return false;
+        std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+        for (QAction* a : menu->actions()) {
+            if (a->objectName() == QLatin1String("edit-paste")) {
+                a->disconnect();
+                connect(a, &QAction::triggered, this, [this] { pasteCut(); });
+            }
+        }
+        menu->exec(e->globalPos());
+        return true;
+    }
+
+    void keepItemsOnly()
+    {
+        auto* combo = qobject_cast<QComboBox*>(m_control);
+        if (!combo)
+            return;
+        const QString text = combo->currentText();
+        if (combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+            combo->setCurrentIndex(-1);
+            combo->setEditText(QString());
+        }
     }
 
     void applyRewrite()
@@ -167,14 +281,21 @@ InputWatcher* watcherFor(QWidget* control)
 class InfoLine : public QObject {
 public:
     InfoLine(QLabel* line, QString text, QObject* parent) : QObject(parent), m_line(line), m_text(std::move(text)) {}
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (e->type() != QEvent::MouseMove || !m_line)
             return false;
         m_line->setText(m_text);
-        // A described control keeps the move to itself, or the background
-        // behind it would empty the line again.
-        return !m_text.isEmpty();
+        // A picture or label passes its moves on to the background, which
+        // would empty the line again, so the move stops at a described one.
+        // An edit keeps its moves (they select text) and never passes them on.
+        return !m_text.isEmpty() && !keepsMoves(watched);
+    }
+
+    static bool keepsMoves(QObject* o)
+    {
+        return qobject_cast<QLineEdit*>(o) || qobject_cast<QComboBox*>(o) || qobject_cast<QAbstractSpinBox*>(o)
+            || qobject_cast<QAbstractScrollArea*>(o);
     }
 
 private:
@@ -212,6 +333,7 @@ bool TypingValidator::refusedAsEdit(const QString& input) const
         return true;
     return m_max > 0 && input.size() > m_max && input.size() > current.size();
 }
+
 
 void TypingValidator::reseat()
 {
@@ -264,6 +386,7 @@ void InstallKeyFilter(QLineEdit* edit, KeyFilter filter, int maxTyped)
     if (filter != KeyFilter::None || maxTyped > 0)
         edit->setValidator(new TypingValidator(edit, filter, maxTyped));
     watcherFor(edit)->filter = filter;
+    watcherFor(edit)->maxTyped = maxTyped;
 }
 
 void InstallRewrite(QLineEdit* edit, Rewrite rewrite)
@@ -284,6 +407,14 @@ void InstallAmountNormalize(QLineEdit* edit)
         watcherFor(edit)->amount = true;
 }
 
+void InstallActionField(QLineEdit* edit, std::function<void()> action)
+{
+    if (!edit)
+        return;
+    edit->setReadOnly(true);
+    watcherFor(edit)->action = std::move(action);
+}
+
 void InstallCardInput(QWidget* form, const InputTable& table)
 {
     QVector<QWidget*> controls;
@@ -300,8 +431,15 @@ void InstallCardInput(QWidget* form, const InputTable& table)
         }
         InputWatcher* w = watcherFor(control);
         w->filter = rule.filter;
+        w->maxTyped = rule.maxTyped;
         w->rewrite = rule.rewrite;
         w->amount = rule.amount;
+        w->itemsOnly = rule.itemsOnly;
+        if (rule.action) {
+            w->action = rule.action;
+            if (QLineEdit* edit = LineEditOf(control))
+                edit->setReadOnly(true);
+        }
         if (QLineEdit* edit = LineEditOf(control)) {
             if (rule.filter != KeyFilter::None || rule.maxTyped > 0)
                 edit->setValidator(new TypingValidator(edit, rule.filter, rule.maxTyped));

@@ -8,18 +8,22 @@
 #include <QString>
 #include <QValidator>
 #include <QVector>
+#include <functional>
 #include <initializer_list>
 
 class QLabel;
 class QLineEdit;
 class QWidget;
 
-enum class KeyFilter { None, Digits, Amount };
+// What may be typed: anything, digits, digits and ",", or nothing at all (a
+// combo edit chosen from its list only).
+enum class KeyFilter { None, Digits, Amount, NoTyping };
 enum class Rewrite { None, UpperTrim, Trim };
 
 // Accepts typed or pasted text only when it brings in no character outside
-// the filter and stays within the typing limit. Text the program set earlier
-// (a loaded record) is left alone: editing it never makes it worse.
+// the filter; a paste that would run past the typing limit is cut there, as
+// typing would stop. Text the program set earlier (a loaded record) is left
+// alone: editing it never makes it worse.
 class TypingValidator : public QValidator {
 public:
     TypingValidator(QLineEdit* edit, KeyFilter filter, int maxTyped);
@@ -45,6 +49,11 @@ struct InputRule {
     KeyFilter filter = KeyFilter::None;
     Rewrite rewrite = Rewrite::None;
     bool amount = false;          // NormalizeAmount when left
+    bool itemsOnly = false;       // a combo edit left with a text not among its items is emptied
+    // A read-only field filled by a chooser (date picker, file dialog):
+    // Backspace or Delete empty it, any other key (Enter included) runs this;
+    // Tab, Shift+Tab and bare modifier keys do neither.
+    std::function<void()> action;
 };
 
 struct InputTable {
@@ -67,6 +76,8 @@ void InstallKeyFilter(QLineEdit* edit, KeyFilter filter, int maxTyped);
 void InstallRewrite(QLineEdit* edit, Rewrite rewrite);
 void InstallEnterMoves(QWidget* edit, QWidget* next);
 void InstallAmountNormalize(QLineEdit* edit);
+// A read-only field whose keys act (see InputRule::action).
+void InstallActionField(QLineEdit* edit, std::function<void()> action);
 // The highlight of an edit: "eff" + its name without the "txt" prefix.
 QString HighlightName(const QString& editName);
 // The line edit of an edit or editable combo box.

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "ui/CardInput.h"
 #include "core/CardProtocol.h"
@@ -29,25 +29,21 @@ const QString kExportFailedText = QStringLiteral(
 const QString kExportInfoText = QStringLiteral("Esportazione archivio in Microsoft Excel.");
 
 namespace {
-constexpr int kDesignRows = 10;
 const char* const kNumHeader = "N.";
 constexpr int kNumWidth = 60;
+constexpr int kBlockRows = 128;  // rows read from the archive at a time
 }  // namespace
 
 // Typing only in the editable columns. An open editor is the only thing that
 // can hold text the grid does not show yet; it is committed before an export.
 class GridDelegate : public QStyledItemDelegate {
 public:
-    GridDelegate(QVector<bool> readOnly, QObject* parent)
-        : QStyledItemDelegate(parent), m_readOnly(std::move(readOnly))
-    {
-    }
+    using QStyledItemDelegate::QStyledItemDelegate;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
     {
-        const int c = index.column();
-        if (c < 0 || c >= m_readOnly.size() || m_readOnly[c])
+        if (!(index.flags() & Qt::ItemIsEditable))
             return nullptr;
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         m_editor = editor;
@@ -66,7 +62,6 @@ public:
     }
 
 private:
-    QVector<bool> m_readOnly;
     mutable QPointer<QWidget> m_editor;
 };
 
@@ -89,41 +84,160 @@ private:
 
 }  // namespace
 
+ExportGridModel::ExportGridModel(const ExportSpec& table, QObject* parent)
+    : QAbstractTableModel(parent), m_table(table)
+{
+}
+
+void ExportGridModel::setRows(QVector<ExportRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_filled = true;
+    m_typed.clear();
+    m_cacheFirst = -1;
+    m_cache.clear();
+    endResetModel();
+}
+
+int ExportGridModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_filled ? int(m_rows.size()) : kDesignRows;
+}
+
+int ExportGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 1 + int(m_table.columns.size());
+}
+
+void ExportGridModel::fetch(int r) const
+{
+    const int first = (r / kBlockRows) * kBlockRows;
+    if (m_cacheFirst == first)
+        return;
+    QVector<int> records;
+    for (int i = first; i < qMin(first + kBlockRows, int(m_rows.size())); ++i)
+        records.append(m_rows[i].record);
+    m_cacheFirst = -1;
+    m_cache = ReadExportCells(m_table, records);
+    m_cacheFirst = first;
+}
+
+QVector<QString> ExportGridModel::rowCells(int r) const
+{
+    QVector<QString> cells(m_table.columns.size());
+    if (m_filled && r >= 0 && r < m_rows.size()) {
+        fetch(r);
+        cells = m_cache.at(r - m_cacheFirst);
+    }
+    if (!m_typed.isEmpty()) {
+        for (int c = 0; c < cells.size(); ++c) {
+            const auto typed = m_typed.constFind({r, c + 1});
+            if (typed != m_typed.constEnd())
+                cells[c] = *typed;
+        }
+    }
+    return cells;
+}
+
+QString ExportGridModel::cellText(int r, int c) const
+{
+    if (r < 0 || r >= rowCount() || c < 0 || c >= columnCount())
+        return QString();
+    if (c == 0)
+        return m_filled ? QString::number(m_rows[r].number) : QString();
+    const auto typed = m_typed.constFind({r, c});
+    if (typed != m_typed.constEnd())
+        return *typed;
+    if (!m_filled)
+        return QString();
+    try {
+        fetch(r);
+        return m_cache.at(r - m_cacheFirst).at(c - 1);
+    } catch (...) {
+        return QString();  // shown empty; an export of it fails
+    }
+}
+
+QVariant ExportGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return cellText(index.row(), index.column());
+    return QVariant();
+}
+
+bool ExportGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    m_typed.insert({index.row(), index.column()}, value.toString());
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+QVariant ExportGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == 0)
+        return QString::fromLatin1(kNumHeader);
+    if (section - 1 < m_table.columns.size())
+        return QString::fromUtf8(m_table.columns[section - 1].gridHeader);
+    return QVariant();
+}
+
+Qt::ItemFlags ExportGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const int c = index.column();
+    if (c > 0 && c - 1 < m_table.columns.size() && !m_table.columns[c - 1].readOnly)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
 ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent)
 {
     // Fixed frame without border buttons: the window is left through its own picture.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
 
-ExportWindow::~ExportWindow() = default;
+ExportWindow::~ExportWindow()
+{
+    // The model reads this window's spec: it goes before the spec does.
+    if (m_grid)
+        m_grid->setModel(nullptr);
+    delete m_model;
+}
 
-void ExportWindow::install(ExportSpec table, QString helpTitle, QString helpText)
+void ExportWindow::install(ExportSpec table, HelpTopic help, Options options)
 {
     m_table = std::move(table);
-    m_helpTitle = std::move(helpTitle);
-    m_helpText = std::move(helpText);
+    m_help = std::move(help);
+    m_options = std::move(options);
     setFixedSize(size());
 
-    m_grid = Control<QTableWidget>(this, "grdRecords");
+    m_grid = Control<QTableView>(this, "grdRecords");
     Q_ASSERT(m_grid);
-    const int columns = 1 + int(m_table.columns.size());
-    m_grid->setColumnCount(columns);
-    m_grid->setRowCount(kDesignRows);
-    QStringList headers{QString::fromLatin1(kNumHeader)};
-    QVector<bool> readOnly{true};
-    for (const ExportColumn& c : m_table.columns) {
-        headers << QString::fromUtf8(c.gridHeader);
-        readOnly << c.readOnly;
-    }
-    m_grid->setHorizontalHeaderLabels(headers);
+    m_model = new ExportGridModel(m_table, this);
+    m_grid->setModel(m_model);
     m_grid->setColumnWidth(0, kNumWidth);
     for (int i = 0; i < m_table.columns.size(); ++i)
         m_grid->setColumnWidth(i + 1, m_table.columns[i].gridWidth);
     m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->setAlternatingRowColors(true);
     m_grid->setSortingEnabled(false);
     m_grid->setWordWrap(false);
-    m_delegate = new GridDelegate(readOnly, m_grid);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed);
+    m_delegate = new GridDelegate(m_grid);
     m_grid->setItemDelegate(m_delegate);
 
     if (auto* esporta = Control<ClickLabel>(this, "cmdEsporta"))
@@ -139,11 +253,23 @@ void ExportWindow::install(ExportSpec table, QString helpTitle, QString helpText
         {"cmdGuida", QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
         {"cmdEsci", QStringLiteral("Esci da questo ambiente di lavoro.")},
     };
+    for (const auto& d : m_options.descriptions) {
+        bool replaced = false;
+        for (auto& existing : input.descriptions) {
+            if (qstrcmp(existing.first, d.first) == 0) {
+                existing.second = d.second;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            input.descriptions.append(d);
+    }
     input.clearers = {QStringLiteral("panContainer"), QStringLiteral("grdRecords"), QStringLiteral("shpInfo"),
                       QStringLiteral("shpSfondo")};
+    input.clearers += m_options.clearers;
     InstallCardInput(this, input);
     if (auto* info = Control<QLabel>(this, "panInfo")) {
-        info->setText(kExportInfoText);
+        info->setText(m_options.infoText);
         m_grid->viewport()->setMouseTracking(true);
         m_grid->viewport()->installEventFilter(new ClearInfoOnMove(info, m_grid));
     }
@@ -173,49 +299,23 @@ void ExportWindow::keyPressEvent(QKeyEvent* e)
 
 void ExportWindow::FormShow()
 {
-    fillFromArchive();
+    if (m_options.fillOnShow)
+        fillFromArchive();
 }
 
 bool ExportWindow::fillFromArchive()
 {
-    QTableWidget* g = m_grid;
-    const bool running = m_table.numbering == ExportSpec::Numbering::Running;
-    int produced = 0;
-    bool filled = false;
+    commitEdit();
     m_complete = false;
-    g->setUpdatesEnabled(false);
     try {
-        ScanExportRows(
-            m_table,
-            [&](int count) {
-                // An empty archive leaves the designed empty rows.
-                if (count == 0)
-                    return;
-                g->clearContents();
-                g->setRowCount(count);
-                filled = true;
-            },
-            [&](int recordNumber, const QVector<QString>& cells) {
-                const int row = produced++;
-                auto* num = new QTableWidgetItem(QString::number(running ? row + 1 : recordNumber));
-                num->setFlags(num->flags() & ~Qt::ItemIsEditable);
-                g->setItem(row, 0, num);
-                for (int c = 0; c < cells.size(); ++c) {
-                    if (cells[c].isEmpty())
-                        continue;  // an empty cell needs no item
-                    auto* item = new QTableWidgetItem(cells[c]);
-                    if (m_table.columns[c].readOnly)
-                        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                    g->setItem(row, c + 1, item);
-                }
-            });
-        if (filled && m_table.select)
-            g->setRowCount(produced);
+        ExportRows found = CollectExportRows(m_table);
+        // An empty archive leaves the grid as it was (the designed empty rows).
+        if (found.recordCount > 0)
+            m_model->setRows(std::move(found.rows));
         m_complete = true;
     } catch (...) {
         m_complete = false;
     }
-    g->setUpdatesEnabled(true);
     if (!m_complete)
         msgError(kArchiveErrorText, this);
     return m_complete;
@@ -225,15 +325,6 @@ void ExportWindow::commitEdit()
 {
     if (m_delegate)
         m_delegate->commitOpenEditor();
-}
-
-QVector<QString> ExportWindow::rowCells(int r) const
-{
-    QVector<QString> cells(m_table.columns.size());
-    for (int c = 0; c < cells.size(); ++c)
-        if (const QTableWidgetItem* item = m_grid->item(r, c + 1))
-            cells[c] = item->text();
-    return cells;
 }
 
 void ExportWindow::cmdEsportaClick()
@@ -249,9 +340,11 @@ void ExportWindow::cmdEsportaClick()
     const QString path = exportPath();
     try {
         SpreadsheetWriter writer(path, m_table.sheetName, m_table.sheetColumns());
-        const int rows = m_grid->rowCount();
-        for (int r = 0; r < rows; ++r)
-            writer.addRow(rowCells(r));
+        const int rows = m_model->rowCount();
+        for (int r = 0; r < rows; ++r) {
+            const QVector<QString> cells = m_model->rowCells(r);
+            writer.addRow(cells.constData(), int(cells.size()));
+        }
         writer.finish();
     } catch (...) {
         msgPlain(kExportFailedText, this);
@@ -263,7 +356,7 @@ void ExportWindow::cmdEsportaClick()
 
 void ExportWindow::cmdGuidaClick()
 {
-    ShowHelp(this, m_helpTitle, m_helpText);
+    ShowHelp(this, m_help);
 }
 
 void ExportWindow::cmdEsciClick()

@@ -165,13 +165,17 @@ void ListWindowModel::btnTrovaClick()
 
 void ListWindowModel::btnStampaClick()
 {
+    if (m_config.print) {
+        m_config.print();
+        return;
+    }
     const QStringList printed = lines();
     RunGuarded(QStringLiteral("stampa"), [&] { PrintListReport(m_form, m_config.reportTitle, printed); }, m_form);
 }
 
 bool ListWindowModel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_find && event->type() == QEvent::KeyPress) {
+    if (watched == m_find && event->type() == QEvent::KeyPress && m_config.enterMovesToFind) {
         const auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             m_findButton->setFocus(Qt::OtherFocusReason);
@@ -248,6 +252,9 @@ void ListDialog::FormClose()
 
 void ListDialog::lstRecordsDblClick()
 {
+    // A list that reopens nothing ignores the double click.
+    if (!m_config.reopen)
+        return;
     // Without a line, or when the record cannot be read, the window just closes.
     const int record = m_list->selectedRecord();
     if (record > 0 && m_config.reopen) {

@@ -45,6 +45,11 @@ private:
 struct ListWindowConfig {
     QString findKind;     // which remembered find key the window uses
     QString reportTitle;  // title of the printed list
+    // Enter in `txtTrova` moves the focus to `btnTrova`; a window may leave Enter alone.
+    bool enterMovesToFind = true;
+    // The print button prints the list report with `reportTitle`, unless the
+    // window prints in its own way.
+    std::function<void()> print;
 };
 
 // Wires the list controls of a form: `lstRecords` (a QListView), `txtTrova`,
@@ -115,7 +120,8 @@ struct ListDialogConfig {
     // Reads the lines when the window is shown. A failure to read the
     // archive leaves the list empty, without a message.
     std::function<Listing()> fill;
-    // Reopens the record of a double-clicked line; a failure is silent.
+    // Reopens the record of a double-clicked line and closes the window; a
+    // failure is silent. Without it a double click does nothing.
     std::function<void(int record)> reopen;
 };
 

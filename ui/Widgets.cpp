@@ -4,10 +4,35 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent)
+PictureLabel::PictureLabel(QWidget* parent) : QLabel(parent) {}
+
+void PictureLabel::setPicture(const QString& path)
+{
+    m_picture = path;
+    m_drawn = false;
+    if (isVisible())
+        ensurePicture();
+}
+
+void PictureLabel::ensurePicture()
+{
+    if (m_drawn || m_picture.isEmpty())
+        return;
+    m_drawn = true;
+    setPixmap(QPixmap(m_picture));
+}
+
+void PictureLabel::showEvent(QShowEvent* e)
+{
+    ensurePicture();
+    QLabel::showEvent(e);
+}
+
+ClickLabel::ClickLabel(QWidget* parent) : PictureLabel(parent)
 {
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
@@ -20,7 +45,7 @@ void ClickLabel::mousePressEvent(QMouseEvent* e)
         m_down = true;
         emit pressed();
     }
-    QLabel::mousePressEvent(e);
+    PictureLabel::mousePressEvent(e);
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e)
@@ -32,13 +57,13 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* e)
         if (wasDown && rect().contains(e->position().toPoint()) && isEnabled())
             emit clicked();
     }
-    QLabel::mouseReleaseEvent(e);
+    PictureLabel::mouseReleaseEvent(e);
 }
 
 void ClickLabel::mouseMoveEvent(QMouseEvent* e)
 {
     emit hovered();
-    QLabel::mouseMoveEvent(e);
+    PictureLabel::mouseMoveEvent(e);
 }
 
 QString ControlText(const QWidget* form, const QString& name)
@@ -66,11 +91,19 @@ bool SetControlText(QWidget* form, const QString& name, const QString& text)
     QObject* o = form->findChild<QObject*>(name);
     if (auto* e = qobject_cast<QLineEdit*>(o)) {
         e->setText(text);
+        e->setCursorPosition(0);  // a long text shows its beginning
         return true;
     }
     if (auto* c = qobject_cast<QComboBox*>(o)) {
+        if (!c->isEditable()) {
+            // A drop-down shows only its items: the text selects one, or none.
+            c->setCurrentIndex(c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            return true;
+        }
         c->setCurrentIndex(-1);
         c->setEditText(text);
+        if (c->lineEdit())
+            c->lineEdit()->setCursorPosition(0);
         return true;
     }
     if (auto* l = qobject_cast<QLabel*>(o)) {

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -117,32 +117,16 @@ void clickPicture(QWidget* w, const char* name)
     QTest::mouseClick(picture, Qt::LeftButton);
 }
 
-QTableWidget* gridOf(QWidget* w) { return Control<QTableWidget>(w, "grdRecords"); }
+QTableView* gridOf(QWidget* w) { return Control<QTableView>(w, "grdRecords"); }
 
-QString cellText(QTableWidget* g, int r, int c)
+QString cellText(QAbstractItemView* g, int r, int c)
 {
-    const QTableWidgetItem* item = g->item(r, c);
-    return item ? item->text() : QString();
+    return GridText(g, r, c);
 }
 
-// Types into a grid cell the way a user does: select it, type, press Enter.
-void typeInCell(QTableWidget* g, int row, int column, const QString& text, bool enter = true)
+void typeInCell(QAbstractItemView* g, int row, int column, const QString& text, bool enter = true)
 {
-    g->setFocus();
-    g->setCurrentCell(row, column);
-    for (QChar c : text) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : g;
-        if (c.unicode() < 128) {
-            QTest::keyClicks(target, QString(c));
-        } else {  // a key of another keyboard layout
-            QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-    if (enter) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCoreApplication::processEvents();  // the grid takes the text after the key
-    }
+    TypeInGrid(g, row, column, text, enter);
 }
 
 QStringList texts(const RecordingMessages& m)
@@ -165,8 +149,8 @@ private slots:
         env.writeFile("Clienti.xls", QByteArray(300000, 'x'));  // an older, longer export
         env.messages.answers << true << false;
         withWindow(env, [&](TfrmExpClienti* w) {
-            QTableWidget* g = gridOf(w);
-            QCOMPARE(g->rowCount(), 2);
+            QTableView* g = gridOf(w);
+            QCOMPARE(GridRows(g), 2);
             QCOMPARE(cellText(g, 0, 0), QString("1"));
             QCOMPARE(cellText(g, 1, 0), QString("2"));
             QCOMPARE(cellText(g, 0, 1), QString("Rossi Mario"));
@@ -186,8 +170,8 @@ private slots:
     {
         TestEnv env;  // no archive at all: it is created empty
         withWindow(env, [&](TfrmExpClienti* w) {
-            QCOMPARE(gridOf(w)->rowCount(), 10);
-            QCOMPARE(gridOf(w)->columnCount(), 26);
+            QCOMPARE(GridRows(gridOf(w)), 10);
+            QCOMPARE(GridColumns(gridOf(w)), 26);
             clickPicture(w, "cmdEsporta");
         });
         QVERIFY(QFileInfo::exists(env.file("Clienti.dak")));
@@ -271,7 +255,7 @@ private slots:
         const QByteArray archive = env.readFile("Clienti.dak");
         withWindow(env, [&](TfrmExpClienti* w) {
             QVERIFY(ShowActive(w));
-            QTableWidget* g = gridOf(w);
+            QTableView* g = gridOf(w);
             // Partita IVA (column 5) is editable: typing replaces the cell.
             typeInCell(g, 0, 5, "99");
             QCOMPARE(cellText(g, 0, 5), QString("99"));
@@ -312,7 +296,7 @@ private slots:
         withWindow(env, [&](TfrmExpClienti* w) {
             QCOMPARE(texts(env.messages), QStringList{kArchive});
             QCOMPARE(env.messages.lastKind(), Messages::Error);
-            QCOMPARE(gridOf(w)->rowCount(), 10);
+            QCOMPARE(GridRows(gridOf(w)), 10);
             clickPicture(w, "cmdEsporta");
             // Refused before any question: ten empty rows are not the archive.
             QCOMPARE(texts(env.messages), (QStringList{kArchive, kArchive}));
@@ -328,14 +312,14 @@ private slots:
         writeClients(env, {kRossi});
         withWindow(env, [&](TfrmExpClienti* w) {
             QCOMPARE(w->windowTitle(), QString(" Esporta archivio Clienti in Microsoft Excel"));
-            QTableWidget* g = gridOf(w);
+            QTableView* g = gridOf(w);
             QVERIFY(g->alternatingRowColors());
             const QList<QPair<int, QPair<QString, int>>> probes = {
                 {0, {"N.", 60}}, {1, {"Cognome e nome Cliente", 250}}, {3, {"Data di nascita", 120}},
                 {4, {"Comune / Stato estero di nascita", 250}}, {7, {"Comune di residenza", 250}},
                 {20, {"Data rilascio", 200}}, {25, {"Note", 300}}};
             for (const auto& p : probes) {
-                QCOMPARE(g->horizontalHeaderItem(p.first)->text(), p.second.first);
+                QCOMPARE(g->model()->headerData(p.first, Qt::Horizontal).toString(), p.second.first);
                 QCOMPARE(g->columnWidth(p.first), p.second.second);
             }
             auto* info = Control<QLabel>(w, "panInfo");

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -83,18 +83,6 @@ bool sameCell(const QString& expected, const QString& actual)
     return expected == actual;
 }
 
-void typeInCell(QTableWidget* g, int row, int column, const QString& text)
-{
-    g->setFocus();
-    g->setCurrentCell(row, column);
-    for (QChar c : text) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : g;
-        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
 
 }  // namespace
 
@@ -134,16 +122,11 @@ private slots:
         env.messages.answers << true << false;
         env.modal.expect([&](QDialog* d) {
             QVERIFY(ShowActive(d));
-            auto* g = Control<QTableWidget>(d, "grdRecords");
+            auto* g = Control<QTableView>(d, "grdRecords");
             // A typed character the code page lacks reaches the file as &#N;.
-            typeInCell(g, 1, 9, QStringLiteral("\u0416\u0416 9"));
-            QCOMPARE(g->item(1, 9)->text(), QStringLiteral("\u0416\u0416 9"));
-            for (int r = 0; r < g->rowCount(); ++r) {
-                QStringList row;
-                for (int c = 1; c < g->columnCount(); ++c)
-                    row << (g->item(r, c) ? g->item(r, c)->text() : QString());
-                expected << row;
-            }
+            TypeInGrid(g, 1, 9, QStringLiteral("\u0416\u0416 9"));
+            QCOMPARE(GridText(g, 1, 9), QStringLiteral("\u0416\u0416 9"));
+            expected = GridTexts(g);
             QTest::mouseClick(Control<ClickLabel>(d, "cmdEsporta"), Qt::LeftButton);
         });
         OpenClientExport(nullptr);

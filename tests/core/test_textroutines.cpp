@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "core/AmountTotal.h"
 #include "core/Cp1252.h"
 #include "core/TextRoutines.h"
 
@@ -35,6 +36,41 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(NormalizeAmount(typed), expected);
         QCOMPARE(NormalizeAmount(NormalizeAmount(typed)), expected);
+    }
+
+    void amountTotalIsExact_data()
+    {
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("none") << QStringList() << "0,00";
+        QTest::newRow("ten times 0,10") << QStringList(10, "0,10") << "1,00";
+        QTest::newRow("0,10 and 0,20") << QStringList{"0,10", "0,20"} << "0,30";
+        QTest::newRow("three large") << QStringList(3, "999999999,99") << "2999999999,97";
+        QTest::newRow("mixed forms") << QStringList{"100,00", "50,5", " 12 "} << "162,50";
+        QTest::newRow("rounded once at the end") << QStringList{"0,00004", "0,00004"} << "0,0001";
+        QTest::newRow("negative") << QStringList{"10", "-2,5"} << "7,50";
+        QTest::newRow("fifteen digits") << QStringList(1000, "999999999999999") << "999999999999999000,00";
+    }
+    void amountTotalIsExact()
+    {
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, total);
+        AmountTotal t;
+        for (const QString& a : amounts)
+            QVERIFY(t.add(a));
+        QCOMPARE(t.text(), total);
+        QCOMPARE(t.count(), int(amounts.size()));
+    }
+
+    void amountTotalRefusesWhatDoesNotConvert()
+    {
+        AmountTotal t;
+        QVERIFY(t.add("1,5"));
+        for (const char* bad : {"", "1.5", "abc", "1,2,3", "12 euro"})
+            QVERIFY(!t.add(QString::fromLatin1(bad)));
+        QVERIFY(!t.add(QString(40, '9')));
+        QCOMPARE(t.text(), QString("1,50"));
+        QCOMPARE(t.count(), 1);
     }
 
     void rounder_data()

@@ -81,7 +81,8 @@ private slots:
         QCOMPARE(Control<QLabel>(w.get(), "lblTitolo")->font().pointSize(), 12);
         QCOMPARE(Control<QPushButton>(w.get(), "btnControlla")->text(), QString("Controlla"));
         QCOMPARE(Control<QPushButton>(w.get(), "btnChiudi")->text(), QString("Chiudi"));
-        QVERIFY(Control<QLabel>(w.get(), "imgLogo") && !Control<QLabel>(w.get(), "imgLogo")->pixmap().isNull());
+        QVERIFY(Control<PictureLabel>(w.get(), "imgLogo"));
+        QVERIFY(Control<PictureLabel>(w.get(), "imgLogo")->picture().startsWith(":/art/check_"));
         QVERIFY(Control<QWidget>(w.get(), "shpContainer") && Control<QWidget>(w.get(), "shpCodFisc"));
         QCOMPARE(w->minimumSize(), w->maximumSize());
         const Qt::WindowFlags f = w->windowFlags();
@@ -283,11 +284,11 @@ private slots:
         QTest::newRow("VAT blank") << int(Vat) << "123 45" << "";
         QTest::newRow("VAT Arabic-Indic digit") << int(Vat) << QStringLiteral("12\u0663") << "";
         QTest::newRow("VAT fullwidth digit") << int(Vat) << QStringLiteral("\uFF11\uFF12") << "";
-        QTest::newRow("VAT over the limit") << int(Vat) << "123456789012" << "";
+        QTest::newRow("VAT over the limit, cut as typing would") << int(Vat) << "123456789012" << "12345678901";
         QTest::newRow("VAT digits") << int(Vat) << "12345670157" << "12345670157";
         QTest::newRow("card hyphens") << int(Card) << "4111-1111" << "";
         QTest::newRow("card digits") << int(Card) << "4111111111111111" << "4111111111111111";
-        QTest::newRow("IBAN over the limit") << int(Iban) << "IT95X01234567890000001234567" << "";
+        QTest::newRow("IBAN over the limit, cut as typing would") << int(Iban) << "IT95X01234567890000001234567" << "IT95X0123456789000000123456";
         QTest::newRow("IBAN") << int(Iban) << "IT95X0123456789000000123456" << "IT95X0123456789000000123456";
     }
     void pasteIsFiltered()

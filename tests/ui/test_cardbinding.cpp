@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -16,6 +18,32 @@ const RecordLayout& flagLayout()
                                       {"File01", 250, "lblFile01", ""}});
     return layout;
 }
+
+const RadioChoice kPost[] = {{"optEntrata", "In entrata"}, {"optUscita", "In uscita"}, {"optInterna", "Interna"}};
+
+const RecordLayout& choiceLayout()
+{
+    static const RecordLayout layout(QStringLiteral("Prova.prt"),
+                                     {{"TipoPosta", 20, "optEntrata", "", FieldKind::Radio, kPost, 3},
+                                      {"Mese", 10, "txtMese", "Mese:"}});
+    return layout;
+}
+
+struct ChoiceForm : QWidget {
+    ChoiceForm()
+    {
+        for (const RadioChoice& c : kPost) {
+            auto* b = new QRadioButton(QString::fromUtf8(c.stored), this);
+            b->setObjectName(c.control);
+            buttons << b;
+        }
+        month = new QComboBox(this);
+        month->setObjectName("txtMese");
+        month->addItems({"Gennaio", "Febbraio", "Marzo"});
+    }
+    QList<QRadioButton*> buttons;
+    QComboBox* month;
+};
 
 struct Form : QWidget {
     Form()
@@ -68,6 +96,55 @@ private slots:
                                           "<b>/tmp/x</b>"}));
         b.setPositionLabel("4");
         QCOMPARE(b.positionLabel(), QString("4"));
+    }
+
+    void radioGroupsAndDropDowns_data()
+    {
+        QTest::addColumn<QString>("post");
+        QTest::addColumn<int>("checked");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<int>("index");
+        QTest::newRow("known") << "In uscita" << 1 << "Marzo" << 2;
+        QTest::newRow("blanks around") << " Interna " << 2 << "Gennaio" << 0;
+        QTest::newRow("unknown") << "in entrata" << -1 << "marzo" << -1;
+        QTest::newRow("empty") << "" << -1 << "" << -1;
+    }
+    void radioGroupsAndDropDowns()
+    {
+        QFETCH(QString, post);
+        QFETCH(int, checked);
+        QFETCH(QString, month);
+        QFETCH(int, index);
+        TestEnv env;
+        ChoiceForm f;
+        CardBinding b(&f, choiceLayout());
+        // Whatever the previous card showed, the record decides.
+        f.buttons[0]->setChecked(true);
+        f.month->setCurrentIndex(1);
+        b.load({post, month});
+        for (int i = 0; i < f.buttons.size(); ++i)
+            QCOMPARE(f.buttons[i]->isChecked(), i == checked);
+        QCOMPARE(f.month->currentIndex(), index);
+        const QString stored = checked < 0 ? QString() : QString::fromUtf8(kPost[checked].stored);
+        QCOMPARE(b.values(), QStringList({stored, index < 0 ? QString() : month}));
+        // The group still works as a group after being cleared.
+        f.buttons[2]->click();
+        f.buttons[0]->click();
+        QVERIFY(f.buttons[0]->isChecked() && !f.buttons[2]->isChecked());
+        QCOMPARE(b.values().first(), QString("In entrata"));
+    }
+
+    void recordBytesOfARadioField()
+    {
+        TestEnv env;
+        ChoiceForm f;
+        CardBinding b(&f, choiceLayout());
+        f.buttons[1]->setChecked(true);
+        f.month->setCurrentIndex(0);
+        const QByteArray bytes = choiceLayout().encode(b.values());
+        QCOMPARE(bytes.size(), 32);
+        QCOMPARE(bytes.mid(0, 10), QByteArray("\x09In uscita"));
+        QCOMPARE(bytes.mid(21, 8), QByteArray("\x07Gennaio"));
     }
 };
 

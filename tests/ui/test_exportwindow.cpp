@@ -1,8 +1,9 @@
 // The export window model with configurations the client export does not
 // use: a selection of records, record numbers in column 0, and a fill that
 // fails part-way.
+#include <QFile>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -23,9 +24,9 @@ QString surnameOrFail(const RecordLayout& layout, const char* record)
 
 class ProvaWindow : public ExportWindow {
 public:
-    explicit ProvaWindow(const ExportSpec& table)
+    explicit ProvaWindow(const ExportSpec& table, Options options = Options())
     {
-        auto* grid = new QTableWidget(this);
+        auto* grid = new QTableView(this);
         grid->setObjectName("grdRecords");
         grid->setGeometry(0, 40, 400, 200);
         for (const char* name : {"cmdEsporta", "cmdGuida", "cmdEsci"}) {
@@ -39,7 +40,16 @@ public:
         info->setObjectName("panInfo");
         info->setGeometry(0, 250, 400, 20);
         resize(400, 280);
-        install(table, QStringLiteral("Prova."), QStringLiteral("Testo."));
+        auto* trova = new ClickLabel(this);
+        trova->setObjectName("cmdTrova");
+        trova->setGeometry(300, 0, 40, 20);
+        install(table, HelpTopic{QStringLiteral("Prova."), QStringLiteral("Testo.")}, std::move(options));
+    }
+    // What a window that fills on its own button does.
+    bool fillWhere(std::function<bool(const char*)> select)
+    {
+        mutableTable().select = std::move(select);
+        return fillFromArchive();
     }
 };
 
@@ -54,10 +64,9 @@ ExportSpec provaSpec()
     return s;
 }
 
-QString cellText(QTableWidget* g, int r, int c)
+QString cellText(QAbstractItemView* g, int r, int c)
 {
-    const QTableWidgetItem* item = g->item(r, c);
-    return item ? item->text() : QString();
+    return GridText(g, r, c);
 }
 
 }  // namespace
@@ -74,12 +83,18 @@ private slots:
             .add({{"Cognome", "Guasto"}})
             .add({{"Cognome", "Quarto"}})
             .writeTo(env.file("Clienti.dak"));
-        ProvaWindow w(provaSpec());
+        ExportSpec table = provaSpec();
+        // A read that fails on the third record, as a damaged disk would.
+        table.select = [](const char* record) {
+            if (ClientLayout().decodeField(record, Client::Cognome) == QLatin1String("Guasto"))
+                throw ArchiveError("read failed");
+            return true;
+        };
+        ProvaWindow w(table);
         w.show();
-        QTableWidget* g = w.grid();
-        QCOMPARE(g->rowCount(), 4);
-        QCOMPARE(cellText(g, 1, 1), QString("Secondo"));
-        QCOMPARE(cellText(g, 2, 0), QString());
+        QTableView* g = w.grid();
+        QCOMPARE(GridRows(g), 10);  // the designed empty rows, never half an archive
+        QCOMPARE(cellText(g, 1, 1), QString());
         QVERIFY(!w.gridComplete());
         QCOMPARE(env.messages.shown.size(), 1);
         QCOMPARE(env.messages.lastKind(), Messages::Error);
@@ -88,6 +103,26 @@ private slots:
         QCOMPARE(env.messages.shown.size(), 2);
         QCOMPARE(env.messages.lastKind(), Messages::Error);
         QVERIFY(!QFileInfo::exists(env.file("Prova.xls")));
+    }
+
+    void aCellThatCannotBeReadFailsTheExport()
+    {
+        TestEnv env;
+        ArchiveBuilder(ClientLayout())
+            .add({{"Cognome", "Primo"}})
+            .add({{"Cognome", "Guasto"}})
+            .writeTo(env.file("Clienti.dak"));
+        env.writeFile("Prova.xls", "vecchio");
+        env.messages.answers << true;
+        ProvaWindow w(provaSpec());
+        w.show();
+        QVERIFY(w.gridComplete());
+        QCOMPARE(GridRows(w.grid()), 2);
+        QCOMPARE(cellText(w.grid(), 1, 1), QString());  // shown empty
+        QTest::mouseClick(Control<QWidget>(&w, "cmdEsporta"), Qt::LeftButton);
+        QCOMPARE(env.messages.lastKind(), Messages::Plain);
+        QVERIFY(env.messages.lastText().startsWith("Attenzione: il sistema non permette di esportare i dati."));
+        QCOMPARE(env.readFile("Prova.xls"), QByteArray("vecchio"));
     }
 
     void selectedRecordsKeepTheirNumbers()
@@ -106,8 +141,8 @@ private slots:
         table.numbering = ExportSpec::Numbering::RecordNumber;
         ProvaWindow w(table);
         w.show();
-        QTableWidget* g = w.grid();
-        QCOMPARE(g->rowCount(), 2);
+        QTableView* g = w.grid();
+        QCOMPARE(GridRows(g), 2);
         QCOMPARE(cellText(g, 0, 0), QString("2"));
         QCOMPARE(cellText(g, 1, 0), QString("4"));
         QCOMPARE(cellText(g, 1, 1), QString("Quarto"));
@@ -126,10 +161,91 @@ private slots:
         table.select = [](const char*) { return false; };
         ProvaWindow w(table);
         w.show();
-        QCOMPARE(w.grid()->rowCount(), 0);
+        QCOMPARE(GridRows(w.grid()), 0);
         QVERIFY(w.gridComplete());
         QTest::mouseClick(Control<QWidget>(&w, "cmdEsporta"), Qt::LeftButton);
         QCOMPARE(env.readFile("Prova.xls").count("<tr>"), qsizetype(1));  // the header row only
+    }
+
+    void rowsSortedByAColumnKeepTheirArchiveNumbers()
+    {
+        TestEnv env;
+        // Category holds a month-day-hour-minute key, as the dated lists have.
+        ArchiveBuilder(ClientLayout())
+            .add({{"Cognome", "Quindici alle dieci"}, {"Categoria", "03151000"}})
+            .add({{"Cognome", "Due alle nove"}, {"Categoria", "01020900"}})
+            .add({{"Cognome", "Quindici alle otto"}, {"Categoria", "03150830"}})
+            .add({{"Cognome", "Stessa ora"}, {"Categoria", "01020900"}})
+            .writeTo(env.file("Clienti.dak"));
+        ExportSpec table = provaSpec();
+        table.sortColumn = 1;
+        env.messages.answers << true << false;
+        ProvaWindow w(table);
+        QVERIFY(ShowActive(&w));
+        QCOMPARE(GridTexts(w.grid(), 0),
+                 (QList<QStringList>{{"2", "Due alle nove", "01020900"},
+                                     {"4", "Stessa ora", "01020900"},
+                                     {"3", "Quindici alle otto", "03150830"},
+                                     {"1", "Quindici alle dieci", "03151000"}}));
+        // The export follows the grid's order, typed changes included.
+        TypeInGrid(w.grid(), 0, 2, "nuova");
+        QTest::mouseClick(Control<QWidget>(&w, "cmdEsporta"), Qt::LeftButton);
+        const QByteArray file = env.readFile("Prova.xls");
+        QVERIFY(file.indexOf("Due alle nove") < file.indexOf("Stessa ora"));
+        QVERIFY(file.indexOf("Stessa ora") < file.indexOf("Quindici alle otto"));
+        QVERIFY(file.indexOf("Quindici alle otto") < file.indexOf("Quindici alle dieci"));
+        QVERIFY(file.contains(">nuova<"));
+    }
+
+    void aWindowMayFillOnItsOwnButton()
+    {
+        TestEnv env;
+        ArchiveBuilder(ClientLayout())
+            .add({{"Cognome", "Primo"}, {"Categoria", "Privato"}})
+            .add({{"Cognome", "Secondo"}, {"Categoria", "Azienda"}})
+            .writeTo(env.file("Clienti.dak"));
+        ExportWindow::Options options;
+        options.fillOnShow = false;
+        options.infoText = QStringLiteral("Riepilogo di prova.");
+        options.descriptions = {{"cmdTrova", QStringLiteral("Cerca.")}, {"cmdEsci", QStringLiteral("Esci.")}};
+        ProvaWindow w(provaSpec(), options);
+        QVERIFY(ShowActive(&w));
+        QCOMPARE(GridRows(w.grid()), 10);
+        QCOMPARE(GridText(w.grid(), 0, 0), QString());
+        auto* info = Control<QLabel>(&w, "panInfo");
+        QCOMPARE(info->text(), QString("Riepilogo di prova."));
+        QTest::mouseMove(Control<QWidget>(&w, "cmdTrova"));
+        QCOMPARE(info->text(), QString("Cerca."));
+        QTest::mouseMove(Control<QWidget>(&w, "cmdEsci"));
+        QCOMPARE(info->text(), QString("Esci."));
+        QTest::mouseMove(Control<QWidget>(&w, "cmdEsporta"));
+        QCOMPARE(info->text(), QString("Esporta l'archivio in formato Microsoft Excel."));
+
+        QVERIFY(w.fillWhere([](const char* r) {
+            return ClientLayout().decodeField(r, Client::Categoria) == QLatin1String("Azienda");
+        }));
+        QCOMPARE(GridTexts(w.grid(), 0), (QList<QStringList>{{"1", "Secondo", "Azienda"}}));
+        QVERIFY(w.fillWhere([](const char*) { return false; }));
+        QCOMPARE(GridRows(w.grid()), 0);
+        QVERIFY(env.messages.shown.isEmpty());
+    }
+
+    void aGridOfManyRecordsReadsOnlyWhatItShows()
+    {
+        TestEnv env;
+        ArchiveBuilder b(ClientLayout());
+        for (int i = 1; i <= 1000; ++i)
+            b.add({{"Cognome", QStringLiteral("Cliente %1").arg(i)}});
+        b.writeTo(env.file("Clienti.dak"));
+        ProvaWindow w(provaSpec());
+        w.show();
+        QCOMPARE(GridRows(w.grid()), 1000);
+        QCOMPARE(GridText(w.grid(), 999, 1), QString("Cliente 1000"));
+        QCOMPARE(GridText(w.grid(), 0, 1), QString("Cliente 1"));
+        QCOMPARE(GridText(w.grid(), 500, 0), QString("501"));
+        // The archive changes behind the grid's back: the grid shows what it holds now.
+        QFile::resize(env.file("Clienti.dak"), 0);
+        QCOMPARE(GridText(w.grid(), 700, 1), QString());
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <csignal>
 #include <sys/wait.h>
 #include <thread>
@@ -334,6 +335,132 @@ struct KillFigures {
     int lost = 0;
 };
 
+constexpr int kKills = 300;
+
+// Kills a saving child at a random moment `kKills` times over the archive at
+// `path` and checks the archive: every record wholly one version, never older
+// than the last save reported. Every second kill is checked at once (so the
+// check settles what the kill left); otherwise the next child settles it, and
+// may itself be killed doing so. Prints the figures; returns 0 when it could
+// run, whatever it found.
+int killRun(const QString& path)
+{
+    QTextStream out(stdout);
+    const auto broken = [&](const char* what) {
+        out << "cannot run: " << what << Qt::endl;
+        return 1;
+    };
+    const QString journal = RecordArchive::JournalPath(path);
+    {
+        QByteArray start;
+        for (int n = 1; n <= kKillRecords; ++n)
+            start += versionRecord(n, 0);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(start) != start.size())
+            return broken("archive not written");
+    }
+    QVector<int> tried(kKillRecords + 1, 0), acked(kKillRecords + 1, 0);
+
+    // How long one save takes here, so the kills fall across whole saves.
+    qint64 perSaveUs = 0;
+    {
+        SilentCard card;
+        CardProtocol protocol(ClientLayout(), [&] { return path; }, card);
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 20; ++i) {
+            card.label = QString::number(1 + i % kKillRecords);
+            card.fields = ClientLayout().decode(versionRecord(1 + i % kKillRecords, 0).constData());
+            if (!protocol.save())
+                return broken("save failed");
+        }
+        perSaveUs = t.nsecsElapsed() / 20000;
+    }
+    const int windowUs = int(qBound(qint64(50), 2 * perSaveUs, qint64(100000)));
+
+    KillFigures f;
+    QRandomGenerator rng(20250520);
+    const auto check = [&] {
+        f.journalsLeft += QFile::exists(journal) ? 1 : 0;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray raw = file.readAll();
+        for (int n = 1; n <= kKillRecords; ++n)
+            if (claimedVersion(n, raw.mid(qint64(n - 1) * 4043, 4043)) < 0)
+                ++f.tornInPlace;
+        try {
+            RecordArchive archive(path, 4043, RecordArchive::Access::Read);
+            if (archive.count() != kKillRecords)
+                return false;
+            for (int n = 1; n <= kKillRecords; ++n) {
+                const int v = claimedVersion(n, archive.read(n));
+                ++f.checked;
+                if (v < 0 || v > tried[n])
+                    ++f.torn;
+                else if (v < acked[n])
+                    ++f.lost;
+            }
+        } catch (...) {
+            return false;
+        }
+        return true;
+    };
+
+    for (int round = 0; round < kKills; ++round) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0)
+            return broken("pipe");
+        const pid_t child = ::fork();
+        if (child < 0)
+            return broken("fork");
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            savingChild(path, tried, rng.generate(), pipeEnds[1]);
+        }
+        ::close(pipeEnds[1]);
+        // The kill falls within the first two saves or so, once the child
+        // has begun its first.
+        QByteArray said;
+        char buf[4096];
+        while (!said.contains('\n')) {
+            const ssize_t got = ::read(pipeEnds[0], buf, sizeof buf);
+            if (got <= 0)
+                break;
+            said.append(buf, got);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(rng.bounded(windowUs)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child || !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
+            return broken("the saving child stopped by itself");
+        ++f.kills;
+        for (ssize_t got; (got = ::read(pipeEnds[0], buf, sizeof buf)) > 0;)
+            said.append(buf, got);
+        ::close(pipeEnds[0]);
+        for (const QByteArray& line : said.split('\n')) {
+            const QList<QByteArray> w = line.split(' ');
+            if (w.size() != 3)
+                continue;
+            const int n = w[1].toInt();
+            const int v = w[2].toInt();
+            if (n < 1 || n > kKillRecords)
+                return broken("the child named no record");
+            if (w[0] == "T") {
+                tried[n] = v;
+            } else {
+                acked[n] = v;
+                ++f.acknowledged;
+            }
+        }
+        if ((round % 2 == 0 || round == kKills - 1) && !check())
+            return broken("the archive could not be read");
+    }
+    out << f.kills << ' ' << f.acknowledged << ' ' << f.checked << ' ' << f.torn << ' ' << f.lost << ' '
+        << f.journalsLeft << ' ' << f.tornInPlace << Qt::endl;
+    return 0;
+}
+
 }  // namespace
 
 class TestSoak : public QObject {
@@ -383,12 +510,8 @@ private slots:
     }
 
     // The real thing: a process saving cards over existing records, killed
-    // at random moments. Every record is afterwards wholly one version, and
-    // never older than the last save the process reported. Every second
-    // kill is checked at once (so the check settles what the kill left);
-    // otherwise the next child settles it, and may itself be killed doing so.
-    // In a folder in memory a save takes no flushing time, so more kills fall
-    // in the middle of a write in place.
+    // at random moments (see killRun). In a folder in memory a save takes no
+    // flushing time, so more kills fall in the middle of a write in place.
     void killedWhileSavingNeverTearsNorLoses_data()
     {
         QTest::addColumn<bool>("inMemory");
@@ -403,113 +526,38 @@ private slots:
         if (inMemory && !memory.isValid())
             QSKIP("no folder in memory here");
         const QString path = inMemory ? memory.filePath("Clienti.dak") : env.file("Clienti.dak");
-        const QString journal = RecordArchive::JournalPath(path);
-        {
-            ArchiveBuilder b(ClientLayout());
-            for (int n = 1; n <= kKillRecords; ++n)
-                b.addRaw(versionRecord(n, 0));
-            b.writeTo(path);
-        }
-        QVector<int> tried(kKillRecords + 1, 0), acked(kKillRecords + 1, 0);
-
-        // How long one save takes here, so the kills fall across whole saves.
-        qint64 perSaveUs = 0;
-        {
-            SilentCard card;
-            CardProtocol protocol(ClientLayout(), [&] { return path; }, card);
-            QElapsedTimer t;
-            t.start();
-            for (int i = 0; i < 20; ++i) {
-                card.label = QString::number(1 + i % kKillRecords);
-                card.fields = ClientLayout().decode(versionRecord(1 + i % kKillRecords, 0).constData());
-                QVERIFY(protocol.save());
-            }
-            perSaveUs = t.nsecsElapsed() / 20000;
-        }
-        const int windowUs = int(qBound(qint64(50), 2 * perSaveUs, qint64(100000)));
-
-        KillFigures f;
-        QRandomGenerator rng(20250520);
-        const auto check = [&](bool settleFirst) {
-            if (settleFirst) {
-                f.journalsLeft += QFile::exists(journal) ? 1 : 0;
-                QFile file(path);
-                QVERIFY(file.open(QIODevice::ReadOnly));
-                const QByteArray raw = file.readAll();
-                for (int n = 1; n <= kKillRecords; ++n)
-                    if (claimedVersion(n, raw.mid(qint64(n - 1) * 4043, 4043)) < 0)
-                        ++f.tornInPlace;
-            }
-            RecordArchive archive(path, 4043, RecordArchive::Access::Read);
-            QCOMPARE(archive.count(), kKillRecords);
-            for (int n = 1; n <= kKillRecords; ++n) {
-                const int v = claimedVersion(n, archive.read(n));
-                ++f.checked;
-                if (v < 0 || v > tried[n])
-                    ++f.torn;
-                else if (v < acked[n])
-                    ++f.lost;
-            }
-        };
-
-        for (int round = 0; round < 300; ++round) {
-            int pipeEnds[2];
-            QVERIFY(::pipe(pipeEnds) == 0);
-            const pid_t child = ::fork();
-            QVERIFY(child >= 0);
-            if (child == 0) {
-                ::close(pipeEnds[0]);
-                savingChild(path, tried, rng.generate(), pipeEnds[1]);
-            }
-            ::close(pipeEnds[1]);
-            // The kill falls within the first two saves or so, once the child
-            // has begun its first.
-            QByteArray said;
-            char buf[4096];
-            while (!said.contains('\n')) {
-                const ssize_t got = ::read(pipeEnds[0], buf, sizeof buf);
-                if (got <= 0)
-                    break;
-                said.append(buf, got);
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(rng.bounded(windowUs)));
-            ::kill(child, SIGKILL);
-            int status = 0;
-            QCOMPARE(::waitpid(child, &status, 0), child);
-            QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the saving child stopped by itself");
-            ++f.kills;
-            for (ssize_t got; (got = ::read(pipeEnds[0], buf, sizeof buf)) > 0;)
-                said.append(buf, got);
-            ::close(pipeEnds[0]);
-            for (const QByteArray& line : said.split('\n')) {
-                const QList<QByteArray> w = line.split(' ');
-                if (w.size() != 3)
-                    continue;
-                const int n = w[1].toInt();
-                const int v = w[2].toInt();
-                QVERIFY(n >= 1 && n <= kKillRecords);
-                if (w[0] == "T") {
-                    tried[n] = v;
-                } else {
-                    acked[n] = v;
-                    ++f.acknowledged;
-                }
-            }
-            if (round % 2 == 0 || round == 299)
-                check(true);
-        }
-        qInfo("kill test, %s: %d kills, %d acknowledged saves, %lld records checked, %d torn, %d lost "
-              "(%d kills left a journal, %d records were torn in place before it was settled)",
-              inMemory ? "in memory" : "on disk", f.kills, f.acknowledged, f.checked, f.torn, f.lost, f.journalsLeft, f.tornInPlace);
-        QCOMPARE(f.torn, 0);
-        QCOMPARE(f.lost, 0);
-        QVERIFY(f.acknowledged > 0);
-        QVERIFY(!QFile::exists(journal));
+        // The killing runs in a process of its own without the window set:
+        // a small process forks its saving children far faster. Under the
+        // address sanitizer a small quarantine keeps it small too.
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("quarantine_size_mb=8"));
+        run.setProcessEnvironment(environment);
+        run.start(QCoreApplication::applicationFilePath(), {"--kill-run", path});
+        QVERIFY(run.waitForFinished(300000));
+        const QByteArray said = run.readAllStandardOutput();
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, said.constData());
+        const QList<QByteArray> n = said.trimmed().split(' ');
+        QCOMPARE(n.size(), 7);
+        qInfo("kill test, %s: %s kills, %s acknowledged saves, %s records checked, %s torn, %s lost "
+              "(%s kills left a journal, %s records were torn in place before it was settled)",
+              inMemory ? "in memory" : "on disk", n[0].constData(), n[1].constData(), n[2].constData(),
+              n[3].constData(), n[4].constData(), n[5].constData(), n[6].constData());
+        QCOMPARE(n[0].toInt(), kKills);
+        QVERIFY(n[1].toInt() > 0);
+        QCOMPARE(n[2].toInt(), (kKills / 2 + 1) * kKillRecords);
+        QCOMPARE(n[3].toInt(), 0);
+        QCOMPARE(n[4].toInt(), 0);
+        QVERIFY(!QFile::exists(RecordArchive::JournalPath(path)));
     }
 };
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && QByteArray(argv[1]) == "--kill-run")
+        return killRun(QString::fromLocal8Bit(argv[2]));
     if (argc == 5 && QByteArray(argv[1]) == "--shared-child") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);

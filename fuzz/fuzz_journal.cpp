@@ -34,7 +34,9 @@ void put(const QString& path, const QByteArray& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/fuzz_journal-XXXXXX"));
+    // A folder in memory where there is one: every run writes two files.
+    static const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static QTemporaryDir dir(base + QStringLiteral("/fuzz_journal-XXXXXX"));
     const QString archive = dir.filePath(QStringLiteral("2024.sca"));
     const QString journal = RecordArchive::JournalPath(archive);
     const QByteArray before = original();

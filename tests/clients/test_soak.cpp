@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <csignal>
+#include <optional>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -522,10 +523,13 @@ private slots:
     {
         QFETCH(bool, inMemory);
         TestEnv env;
-        QTemporaryDir memory(QStringLiteral("/dev/shm/varlendo-XXXXXX"));
-        if (inMemory && !memory.isValid())
-            QSKIP("no folder in memory here");
-        const QString path = inMemory ? memory.filePath("Clienti.dak") : env.file("Clienti.dak");
+        std::optional<QTemporaryDir> memory;
+        if (inMemory) {
+            memory.emplace(QStringLiteral("/dev/shm/varlendo-XXXXXX"));
+            if (!memory->isValid())
+                QSKIP("no folder in memory here");
+        }
+        const QString path = inMemory ? memory->filePath("Clienti.dak") : env.file("Clienti.dak");
         // The killing runs in a process of its own without the window set:
         // a small process forks its saving children far faster. Under the
         // address sanitizer a small quarantine keeps it small too.

@@ -14,6 +14,7 @@
 #include "clients/DaRinnovare.h"
 #include "clients/ExpClienti.h"
 #include "clients/TrovaClienti.h"
+#include "tariffs/TrovaTariffario.h"
 #include "tools/Carta.h"
 #include "tools/CodFisc.h"
 #include "tools/Iban.h"
@@ -44,7 +45,7 @@ const QVector<WindowSpec>& WindowTable()
         VL_WINDOW(TfrmDaRinnovare, frmDaRinnovare, PerUse),
         VL_WINDOW(TfrmExpClienti, frmExpClienti, PerUse),
         VL_PENDING(TfrmTariffario, Persistent),
-        VL_PENDING(TfrmTrovaTariffario, PerUse),
+        VL_WINDOW(TfrmTrovaTariffario, frmTrovaTariffario, PerUse),
         VL_PENDING(TfrmExpTariffario, PerUse),
         VL_PENDING(TfrmTariffeScontate, PerUse),
         VL_PENDING(TfrmStampaTariffa, PerUse),

@@ -260,6 +260,12 @@ private:
         QLineEdit* edit = LineEditOf(m_control);
         if (!edit)
             return;
+        // An amount that does not convert stays as typed: Save refuses it
+        // with its warning rather than storing "0,00" in its place.
+        const QString text = Trim(edit->text());
+        Decimal d;
+        if (!text.isEmpty() && !ParseDecimal(text, &d))
+            return;
         const QString after = NormalizeAmount(edit->text());
         if (after != edit->text())
             edit->setText(after);

@@ -163,6 +163,12 @@ private slots:
         f.totale->clear();
         f.cognome->setFocus();
         QCOMPARE(f.totale->text(), QString("0,00"));
+        // What does not convert is left for Save to refuse, never rewritten.
+        f.totale->setFocus();
+        f.totale->selectAll();
+        QTest::keyClicks(f.totale, "1,2,3");
+        f.cognome->setFocus();
+        QCOMPARE(f.totale->text(), QString("1,2,3"));
     }
 
     void rewriteUpperCasesOnRelease()

@@ -260,10 +260,9 @@ private:
         QLineEdit* edit = LineEditOf(m_control);
         if (!edit)
             return;
-        // An amount that does not convert stays as typed: Save refuses it
-        // with its warning rather than storing "0,00" in its place.
-        const QString text = Trim(edit->text());
+        // An amount that does not convert is never rewritten: Save refuses it.
         Decimal d;
+        const QString text = Trim(edit->text());
         if (!text.isEmpty() && !ParseDecimal(text, &d))
             return;
         const QString after = NormalizeAmount(edit->text());

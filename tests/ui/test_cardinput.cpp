@@ -163,12 +163,11 @@ private slots:
         f.totale->clear();
         f.cognome->setFocus();
         QCOMPARE(f.totale->text(), QString("0,00"));
-        // What does not convert is left for Save to refuse, never rewritten.
+        // A stored amount that does not convert is never rewritten on leaving.
+        f.totale->setText("1.200 euro");
         f.totale->setFocus();
-        f.totale->selectAll();
-        QTest::keyClicks(f.totale, "1,2,3");
         f.cognome->setFocus();
-        QCOMPARE(f.totale->text(), QString("1,2,3"));
+        QCOMPARE(f.totale->text(), QString("1.200 euro"));
     }
 
     void rewriteUpperCasesOnRelease()

@@ -14,6 +14,11 @@
 #include "clients/DaRinnovare.h"
 #include "clients/ExpClienti.h"
 #include "clients/TrovaClienti.h"
+#include "tariffs/ExpTariffario.h"
+#include "tariffs/StampaTariffa.h"
+#include "tariffs/Tariffario.h"
+#include "tariffs/TariffeScontate.h"
+#include "tariffs/TrovaTariffario.h"
 #include "tools/Carta.h"
 #include "tools/CodFisc.h"
 #include "tools/Iban.h"
@@ -43,11 +48,11 @@ const QVector<WindowSpec>& WindowTable()
         VL_WINDOW(TfrmTrovaClienti, frmTrovaClienti, PerUse),
         VL_WINDOW(TfrmDaRinnovare, frmDaRinnovare, PerUse),
         VL_WINDOW(TfrmExpClienti, frmExpClienti, PerUse),
-        VL_PENDING(TfrmTariffario, Persistent),
-        VL_PENDING(TfrmTrovaTariffario, PerUse),
-        VL_PENDING(TfrmExpTariffario, PerUse),
-        VL_PENDING(TfrmTariffeScontate, PerUse),
-        VL_PENDING(TfrmStampaTariffa, PerUse),
+        VL_WINDOW(TfrmTariffario, frmTariffario, Persistent),
+        VL_WINDOW(TfrmTrovaTariffario, frmTrovaTariffario, PerUse),
+        VL_WINDOW(TfrmExpTariffario, frmExpTariffario, PerUse),
+        VL_WINDOW(TfrmTariffeScontate, frmTariffeScontate, PerUse),
+        VL_WINDOW(TfrmStampaTariffa, frmStampaTariffa, PerUse),
         VL_PENDING(TfrmScadenzario, Persistent),
         VL_PENDING(TfrmExpImminenti, PerUse),
         VL_PENDING(TfrmExpGiornaliere, PerUse),

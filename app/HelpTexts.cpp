@@ -4,6 +4,7 @@
 
 #include "VarlendoConfig.h"
 #include "clients/ClientHelp.h"
+#include "schedule/ScheduleHelp.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ HelpTopic General()
 
 QVector<HelpTopic> All()
 {
-    return {General(), ClientCard(), ClientExport()};
+    return {General(), ClientCard(), ClientExport(), ScheduleWindow(), ScheduleDatedLists(), ScheduleExport()};
 }
 
 }  // namespace HelpTexts

@@ -14,6 +14,7 @@
 #include "clients/DaRinnovare.h"
 #include "clients/ExpClienti.h"
 #include "clients/TrovaClienti.h"
+#include "schedule/Scadenzario.h"
 #include "tools/Carta.h"
 #include "tools/CodFisc.h"
 #include "tools/Iban.h"
@@ -48,7 +49,7 @@ const QVector<WindowSpec>& WindowTable()
         VL_PENDING(TfrmExpTariffario, PerUse),
         VL_PENDING(TfrmTariffeScontate, PerUse),
         VL_PENDING(TfrmStampaTariffa, PerUse),
-        VL_PENDING(TfrmScadenzario, Persistent),
+        VL_WINDOW(TfrmScadenzario, frmScadenzario, Persistent),
         VL_PENDING(TfrmExpImminenti, PerUse),
         VL_PENDING(TfrmExpGiornaliere, PerUse),
         VL_PENDING(TfrmExpMensili, PerUse),

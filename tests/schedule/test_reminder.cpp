@@ -1,7 +1,11 @@
 // The reminder: which records are imminent around a fixed today, what the
 // scan says about an archive, and what the schedule window shows and plays.
 #include <QDir>
+#include <QAudioOutput>
 #include <QLabel>
+#include <QMediaPlayer>
+#include <QSignalSpy>
+#include <QUrl>
 #include <QPushButton>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -166,6 +170,24 @@ private slots:
         QVERIFY(!Sc("imgPresenti")->isVisible());
         QVERIFY(f.env.sound.played.isEmpty());
         QVERIFY(QFileInfo(f.env.file("2025.sca")).isDir());  // never re-created
+    }
+
+    void theChimeDecodes()
+    {
+        // The sound installed beside the program is a real MP3 that the
+        // multimedia back end reads (its decoder packages are installed).
+        const QString chime = QStringLiteral(VARLENDO_TEST_DATA "/../../forms/sounds/Avviso.mp3");
+        QVERIFY(QFileInfo(chime).size() > 1000);
+        QMediaPlayer player;
+        QAudioOutput output;
+        output.setVolume(0);
+        player.setAudioOutput(&output);
+        player.setSource(QUrl::fromLocalFile(chime));
+        QTRY_VERIFY_WITH_TIMEOUT(player.mediaStatus() == QMediaPlayer::LoadedMedia
+                                     || player.mediaStatus() == QMediaPlayer::InvalidMedia,
+                                 10000);
+        QCOMPARE(player.mediaStatus(), QMediaPlayer::LoadedMedia);
+        QVERIFY(player.duration() > 2000 && player.duration() < 4000);
     }
 };
 

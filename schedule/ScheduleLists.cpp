@@ -15,6 +15,10 @@ struct Bytes {
 
 // A field's bytes without the codes 0..32 at either end (the trimmed text:
 // no byte of that range stands for anything else in Windows-1252).
+// Where Data and Avviso begin in every record (their length bytes).
+constexpr int kDataOffset = 19;
+constexpr int kAvvisoOffset = 42;
+
 inline Bytes fieldBytes(const char* record, int field)
 {
     const RecordLayout& L = ScheduleLayout();
@@ -49,38 +53,36 @@ bool number(const unsigned char*& b, const unsigned char* e, int minLen, int max
     return n >= minLen;
 }
 
-// Days since 1 March of year 0 in the Gregorian calendar: only differences count.
-inline qint64 dayNumber(int y, int m, int d)
-{
-    y -= m <= 2;
-    const qint64 era = y / 400;
-    const int yoe = int(y - era * 400);
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe;
-}
-
 inline bool leap(int y)
 {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
-// The same dates TextToDate accepts ("d/m/yyyy", an existing day), as a day number.
-bool dateBytes(Bytes t, qint64& day)
+// Days from 1 January of year 1 to the start of month m (1..12) of year y.
+inline qint64 dayNumber(int y, int m, int d)
+{
+    static const int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    const qint64 p = y - 1;
+    return p * 365 + p / 4 - p / 100 + p / 400 + before[m - 1] + (m > 2 && leap(y) ? 1 : 0) + d;
+}
+
+inline bool validDay(int y, int m, int d)
+{
+    static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return y >= 1 && m >= 1 && m <= 12 && d >= 1 && d <= lengths[m - 1] + (m == 2 && leap(y) ? 1 : 0);
+}
+
+// The same dates TextToDate accepts ("d/m/yyyy", an existing day).
+bool dateBytes(Bytes t, int& y, int& m, int& d)
 {
     const unsigned char* p = t.b;
-    int d, m, y;
     if (!number(p, t.e, 1, 2, d) || p == t.e || *p++ != '/')
         return false;
     if (!number(p, t.e, 1, 2, m) || p == t.e || *p++ != '/')
         return false;
     if (!number(p, t.e, 4, 4, y) || p != t.e)
         return false;
-    static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1 || m < 1 || m > 12 || d < 1 || d > lengths[m - 1] + (m == 2 && leap(y) ? 1 : 0))
-        return false;
-    day = dayNumber(y, m, d);
-    return true;
+    return validDay(y, m, d);
 }
 
 // ParseWholeNumber on the trimmed bytes.
@@ -90,13 +92,46 @@ bool noticeBytes(Bytes t, int& notice)
     return t.b != t.e && number(p, t.e, 1, 9, notice) && p == t.e;
 }
 
-Imminence imminenceOn(const char* record, qint64 today)
+// Today as the scan compares it: its day number and its date.
+struct Today {
+    qint64 day;
+    int y, m, d;
+    explicit Today(const QDate& t) : day(dayNumber(t.year(), t.month(), t.day())), y(t.year()), m(t.month()), d(t.day()) {}
+};
+
+Imminence imminenceOn(const char* record, const Today& today)
 {
-    qint64 due = 0;
-    int notice = 0;
-    if (!dateBytes(fieldBytes(record, Data), due) || !noticeBytes(fieldBytes(record, Avviso), notice))
+    using namespace Schedule;
+    int y = 0, m = 0, d = 0, notice = 0;
+    // The date as the card writes it, "dd/mm/yyyy", read straight; any other
+    // form goes the long way.
+    const auto* data = reinterpret_cast<const unsigned char*>(record) + kDataOffset;
+    const unsigned char* s = data + 1;
+    if (data[0] == 10 && s[2] == '/' && s[5] == '/' && digit(s[0]) && digit(s[1]) && digit(s[3]) && digit(s[4])
+        && digit(s[6]) && digit(s[7]) && digit(s[8]) && digit(s[9])) {
+        d = (s[0] - '0') * 10 + (s[1] - '0');
+        m = (s[3] - '0') * 10 + (s[4] - '0');
+        y = (s[6] - '0') * 1000 + (s[7] - '0') * 100 + (s[8] - '0') * 10 + (s[9] - '0');
+        if (!validDay(y, m, d))
+            return Imminence::Damaged;
+    } else if (!dateBytes(fieldBytes(record, Data), y, m, d)) {
         return Imminence::Damaged;
-    return (today <= due && due - today <= notice) ? Imminence::Imminent : Imminence::NotImminent;
+    }
+    const auto* avviso = reinterpret_cast<const unsigned char*>(record) + kAvvisoOffset;
+    if (avviso[0] >= 1 && avviso[0] <= 3 && digit(avviso[1]) && (avviso[0] < 2 || digit(avviso[2]))
+        && (avviso[0] < 3 || digit(avviso[3]))) {
+        notice = avviso[1] - '0';
+        for (int i = 2; i <= avviso[0]; ++i)
+            notice = notice * 10 + (avviso[i] - '0');
+    } else if (!noticeBytes(fieldBytes(record, Avviso), notice)) {
+        return Imminence::Damaged;
+    }
+    // Before today, or more than the longest notice ahead: no day count needed.
+    if (y < today.y || (y == today.y && (m < today.m || (m == today.m && d < today.d))))
+        return Imminence::NotImminent;
+    if (y > today.y + 3)
+        return Imminence::NotImminent;
+    return dayNumber(y, m, d) - today.day <= notice ? Imminence::Imminent : Imminence::NotImminent;
 }
 
 bool fieldIs(const char* record, int field, const char* cp1252)
@@ -167,13 +202,13 @@ bool Imminent(const QDate& due, int notice, const QDate& today)
 
 Imminence RecordImminence(const char* record, const QDate& today)
 {
-    return imminenceOn(record, dayNumber(today.year(), today.month(), today.day()));
+    return imminenceOn(record, Today(today));
 }
 
 ReminderScan ScanReminder(const QString& archivePath, const QDate& today)
 {
     ReminderScan scan;
-    const qint64 day = dayNumber(today.year(), today.month(), today.day());
+    const Today day(today);
     try {
         RecordArchive archive(archivePath, ScheduleLayout().size(), RecordArchive::Access::Read);
         archive.forEach([&](int, const char* record) {
@@ -257,7 +292,7 @@ ExportSpec ImminentExportSpec(const QDate& today)
 {
     ExportSpec s = datedSpec(QStringLiteral("Scadenze_Imminenti.xls"), QStringLiteral("Scadenze imminenti"),
                              yearOf(today));
-    const qint64 day = dayNumber(today.year(), today.month(), today.day());
+    const Today day(today);
     // A record whose date or notice does not convert is left out; the others still list.
     s.select = [day](const char* record) { return imminenceOn(record, day) == Imminence::Imminent; };
     return s;

@@ -15,6 +15,7 @@
 #include "schedule/ScheduleHelp.h"
 #include "schedule/ScheduleLists.h"
 #include "schedule/ScheduleRecord.h"
+#include "tariffs/TrovaTariffario.h"
 #include "tools/CheckTools.h"
 #include "ui/CardInput.h"
 #include "ui/Guida.h"
@@ -385,6 +386,7 @@ void TfrmScadenzario::impPersonaClick()
 
 void TfrmScadenzario::cmdImportaClick()
 {
+    OpenTariffSearch(this, QStringLiteral("scadenzario"));
 }
 
 void TfrmScadenzario::btnCodFiscClick()

@@ -9,6 +9,7 @@
 
 #include "ScheduleTestSupport.h"
 #include "clients/ClientRecord.h"
+#include "tariffs/TariffRecord.h"
 #include "core/CardProtocol.h"
 #include "core/RecordArchive.h"
 #include "core/SafeFile.h"
@@ -489,6 +490,47 @@ private slots:
         QCOMPARE(label(), QString("1"));
         QCOMPARE(ScText("txtGiorno"), QString("01"));
         QCOMPARE(ScText("txtDettagli"), QString("Pagamento IMU"));
+    }
+
+    void tariffPickerWritesTheServiceFields()
+    {
+        ScheduleFixture f;
+        const QString longText(250, QLatin1Char('d'));
+        ArchiveBuilder(TariffLayout())
+            .add({{"ID", "SRV-01"}, {"Tipologia", "Consulenza"}, {"Descrizione", longText}, {"Ordinaria", "150,00"},
+                  {"Scontata", "99,00"}, {"Spese", "bolli"}, {"Persona", "Bianchi"}, {"Uffici", "Catasto"},
+                  {"Requisiti", "delega"}, {"Documenti", "visura"}, {"Pagamento", "bonifico"},
+                  {"Note", "non copiata"}})
+            .writeTo(f.env.file("Tariffario.dak"));
+        f.open("2024");
+        fillValidCard();
+        TypeSc("txtNote", "mia nota");
+        QString tag;
+        f.env.modal.expect([&](QDialog* d) {
+            tag = ControlText(d, "lblMemory");
+            QTest::mouseClick(d->findChild<QPushButton*>("btnCerca"), Qt::LeftButton);
+            auto* list = d->findChild<QListView*>("lstRecords");
+            list->setCurrentIndex(list->model()->index(0, 0));
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->currentIndex()).center());
+        });
+        ClickSc("cmdImporta");
+        QCOMPARE(f.env.modal.ran, QStringList{"TfrmTrovaTariffario"});
+        QCOMPARE(tag, QString("scadenzario"));
+        QCOMPARE(ScText("txtID"), QString("SRV-01"));
+        QCOMPARE(ScText("txtTipologia"), QString("Consulenza"));
+        QCOMPARE(ScText("txtDescrizione"), longText);
+        QCOMPARE(ScText("txtUffici"), QString("Catasto"));
+        QCOMPARE(ScText("txtRequisiti"), QString("delega"));
+        QCOMPARE(ScText("txtDocumenti"), QString("visura"));
+        QCOMPARE(ScText("txtPersona"), QString("Bianchi"));
+        QCOMPARE(ScText("txtPagamento"), QString("bonifico"));
+        QCOMPARE(ScText("txtCosto"), QString("150,00"));
+        QCOMPARE(ScText("txtSpese"), QString("bolli"));
+        QCOMPARE(ScText("txtNote"), QString("mia nota"));
+        QCOMPARE(ScText("txtCliente"), QString("Rossi Mario"));
+        ClickSc("cmdSalva");
+        QCOMPARE(f.env.messages.lastText(), kScheduleSavedText);
+        QCOMPARE(recordValues(f.env.readFile("2024.sca"), 1)[Schedule::Descrizione], longText);
     }
 
     void taxCodeButtonChoosesItsCheck_data()

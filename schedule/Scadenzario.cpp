@@ -1,5 +1,6 @@
 #include "schedule/Scadenzario.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -12,7 +13,15 @@
 #include "core/Env.h"
 #include "core/RecordArchive.h"
 #include "core/TextRoutines.h"
+#include "schedule/Confermati.h"
+#include "schedule/DaConfermare.h"
+#include "schedule/ExpGiornaliere.h"
+#include "schedule/ExpImminenti.h"
+#include "schedule/ExpMensili.h"
+#include "schedule/ExpScadenzario.h"
+#include "schedule/NonConfermati.h"
 #include "schedule/ScheduleHelp.h"
+#include "schedule/TrovaScadenzario.h"
 #include "schedule/ScheduleLists.h"
 #include "schedule/ScheduleRecord.h"
 #include "tariffs/TrovaTariffario.h"
@@ -129,6 +138,18 @@ void setCombo(QComboBox* c, const QString& text)
 }
 
 }  // namespace
+
+QString ScheduleOpenArchive()
+{
+    return Trim(ControlText(FindWindow(QStringLiteral("TfrmScadenzario")), QStringLiteral("lblFile")));
+}
+
+QDate ScheduleCalendarDate()
+{
+    QWidget* w = FindWindow(QStringLiteral("TfrmScadenzario"));
+    const auto* calendar = w ? w->findChild<QCalendarWidget*>(QStringLiteral("calAppuntamenti")) : nullptr;
+    return calendar ? calendar->selectedDate() : Env::clock().today();
+}
 
 TfrmScadenzario::TfrmScadenzario(QWidget* parent)
     : QWidget(parent),
@@ -435,14 +456,14 @@ void TfrmScadenzario::cmdStampaClick()
     RunGuarded(QStringLiteral("stampa della scheda"), [&] { PrintInfoSheet(this, sheet); }, this);
 }
 
-void TfrmScadenzario::btnGiornoClick() {}
-void TfrmScadenzario::btnMeseClick() {}
-void TfrmScadenzario::btnOKClick() {}
-void TfrmScadenzario::cmdTrovaClick() {}
-void TfrmScadenzario::cmdEsportaClick() {}
-void TfrmScadenzario::cmdDaConfermareClick() {}
-void TfrmScadenzario::cmdDaEffettuareClick() {}
-void TfrmScadenzario::cmdEffettuateClick() {}
+void TfrmScadenzario::btnGiornoClick() { OpenDayList(this); }
+void TfrmScadenzario::btnMeseClick() { OpenMonthList(this); }
+void TfrmScadenzario::btnOKClick() { OpenImminentList(this); }
+void TfrmScadenzario::cmdTrovaClick() { OpenScheduleSearch(this); }
+void TfrmScadenzario::cmdEsportaClick() { OpenYearExport(this); }
+void TfrmScadenzario::cmdDaConfermareClick() { OpenToConfirm(this); }
+void TfrmScadenzario::cmdDaEffettuareClick() { OpenPaymentsToMake(this); }
+void TfrmScadenzario::cmdEffettuateClick() { OpenPaymentsMade(this); }
 
 void TfrmScadenzario::imgGuidaClick()
 {

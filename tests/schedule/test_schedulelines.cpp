@@ -5,6 +5,7 @@
 #include "ScheduleTestSupport.h"
 #include "core/ExportTable.h"
 #include "core/ListLines.h"
+#include "schedule/ScheduleHelp.h"
 #include "schedule/ScheduleLists.h"
 
 namespace {
@@ -193,6 +194,25 @@ private slots:
         QCOMPARE(year.numbering, ExportSpec::Numbering::RecordNumber);
         for (int c = 0; c < 19; ++c)
             QCOMPARE(QString::fromUtf8(year.columns[c].title), titles[c]);
+    }
+
+    void helpTexts()
+    {
+        const struct {
+            HelpTopic topic;
+            const char* title;
+            int paragraphs;
+        } cases[] = {
+            {HelpTexts::ScheduleWindow(), "Applicazione Scadenze e Appuntamenti.", 9},
+            {HelpTexts::ScheduleDatedLists(), "Visualizzazione scadenze e appuntamenti.", 5},
+            {HelpTexts::ScheduleExport(), "Esportazione archivio scadenze e appuntamenti in Microsoft Excel.", 3},
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(c.topic.title, QString::fromUtf8(c.title));
+            const QStringList p = HelpTexts::Paragraphs(c.topic.text);
+            QCOMPARE(p.size(), c.paragraphs);
+            QCOMPARE(HelpTexts::JoinParagraphs(p), c.topic.text);
+        }
     }
 };
 

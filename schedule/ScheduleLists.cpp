@@ -13,12 +13,12 @@ struct Bytes {
     const unsigned char* e;
 };
 
-// A field's bytes without the codes 0..32 at either end (the trimmed text:
-// no byte of that range stands for anything else in Windows-1252).
 // Where Data and Avviso begin in every record (their length bytes).
 constexpr int kDataOffset = 19;
 constexpr int kAvvisoOffset = 42;
 
+// A field's bytes without the codes 0..32 at either end (the trimmed text:
+// no byte of that range stands for anything else in Windows-1252).
 inline Bytes fieldBytes(const char* record, int field)
 {
     const RecordLayout& L = ScheduleLayout();
@@ -39,7 +39,7 @@ inline bool digit(unsigned char c)
     return c >= '0' && c <= '9';
 }
 
-// Digits from b up to the first '/', between minLen and maxLen of them.
+// The digits from b on (b stops at the first other byte), between minLen and maxLen of them.
 bool number(const unsigned char*& b, const unsigned char* e, int minLen, int maxLen, int& out)
 {
     int n = 0;
@@ -58,7 +58,7 @@ inline bool leap(int y)
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
-// Days from 1 January of year 1 to the start of month m (1..12) of year y.
+// Day d of month m (1..12) of year y, counted from the start of year 1.
 inline qint64 dayNumber(int y, int m, int d)
 {
     static const int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};

@@ -6,7 +6,6 @@
 #include "schedule/TrovaScadenzario.h"
 #include "ui/SearchWindow.h"
 #include "ui/Seams.h"
-#include "ui/WindowLook.h"
 #include "ui_Confermati.h"
 
 TfrmConfermati* frmConfermati = nullptr;
@@ -14,7 +13,6 @@ TfrmConfermati* frmConfermati = nullptr;
 TfrmConfermati::TfrmConfermati(QWidget* parent) : ListDialog(parent), ui(new Ui::TfrmConfermati)
 {
     ui->setupUi(this);
-    FitToScreen(this);
     ListDialogConfig c;
     c.caption = QStringLiteral(" Riepilogo pagamenti da effettuare");
     c.list = {QStringLiteral("TfrmConfermati"), QStringLiteral("Riepilogo pagamenti da effettuare")};

@@ -6,7 +6,6 @@
 #include "schedule/TrovaScadenzario.h"
 #include "ui/SearchWindow.h"
 #include "ui/Seams.h"
-#include "ui/WindowLook.h"
 #include "ui_DaConfermare.h"
 
 TfrmDaConfermare* frmDaConfermare = nullptr;
@@ -14,7 +13,6 @@ TfrmDaConfermare* frmDaConfermare = nullptr;
 TfrmDaConfermare::TfrmDaConfermare(QWidget* parent) : ListDialog(parent), ui(new Ui::TfrmDaConfermare)
 {
     ui->setupUi(this);
-    FitToScreen(this);
     ListDialogConfig c;
     c.caption = QStringLiteral(" Riepilogo appuntamenti da confermare");
     c.list = {QStringLiteral("TfrmDaConfermare"), QStringLiteral("Riepilogo appuntamenti da confermare")};

@@ -5,7 +5,6 @@
 #include "schedule/ScheduleHelp.h"
 #include "schedule/ScheduleLists.h"
 #include "ui/Seams.h"
-#include "ui/WindowLook.h"
 #include "ui_ExpGiornaliere.h"
 
 TfrmExpGiornaliere* frmExpGiornaliere = nullptr;
@@ -13,7 +12,6 @@ TfrmExpGiornaliere* frmExpGiornaliere = nullptr;
 TfrmExpGiornaliere::TfrmExpGiornaliere(QWidget* parent) : ExportWindow(parent), ui(new Ui::TfrmExpGiornaliere)
 {
     ui->setupUi(this);
-    FitToScreen(this);
     install(DayExportSpec(ScheduleCalendarDate()), HelpTexts::ScheduleDatedLists());
 }
 

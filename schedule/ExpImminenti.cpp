@@ -5,7 +5,6 @@
 #include "schedule/ScheduleHelp.h"
 #include "schedule/ScheduleLists.h"
 #include "ui/Seams.h"
-#include "ui/WindowLook.h"
 #include "ui_ExpImminenti.h"
 
 TfrmExpImminenti* frmExpImminenti = nullptr;
@@ -13,7 +12,6 @@ TfrmExpImminenti* frmExpImminenti = nullptr;
 TfrmExpImminenti::TfrmExpImminenti(QWidget* parent) : ExportWindow(parent), ui(new Ui::TfrmExpImminenti)
 {
     ui->setupUi(this);
-    FitToScreen(this);
     install(ImminentExportSpec(Env::clock().today()), HelpTexts::ScheduleDatedLists());
 }
 

@@ -5,7 +5,6 @@
 #include "schedule/ScheduleHelp.h"
 #include "schedule/ScheduleLists.h"
 #include "ui/Seams.h"
-#include "ui/WindowLook.h"
 #include "ui_ExpMensili.h"
 
 TfrmExpMensili* frmExpMensili = nullptr;
@@ -13,7 +12,6 @@ TfrmExpMensili* frmExpMensili = nullptr;
 TfrmExpMensili::TfrmExpMensili(QWidget* parent) : ExportWindow(parent), ui(new Ui::TfrmExpMensili)
 {
     ui->setupUi(this);
-    FitToScreen(this);
     install(MonthExportSpec(ScheduleCalendarDate()), HelpTexts::ScheduleDatedLists());
 }
 

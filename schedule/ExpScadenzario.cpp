@@ -5,7 +5,6 @@
 #include "schedule/ScheduleHelp.h"
 #include "schedule/ScheduleLists.h"
 #include "ui/Seams.h"
-#include "ui/WindowLook.h"
 #include "ui_ExpScadenzario.h"
 
 TfrmExpScadenzario* frmExpScadenzario = nullptr;
@@ -13,7 +12,6 @@ TfrmExpScadenzario* frmExpScadenzario = nullptr;
 TfrmExpScadenzario::TfrmExpScadenzario(QWidget* parent) : ExportWindow(parent), ui(new Ui::TfrmExpScadenzario)
 {
     ui->setupUi(this);
-    FitToScreen(this);
     install(YearExportSpec(ScheduleOpenArchive()), HelpTexts::ScheduleExport());
 }
 

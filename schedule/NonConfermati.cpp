@@ -6,7 +6,6 @@
 #include "schedule/TrovaScadenzario.h"
 #include "ui/SearchWindow.h"
 #include "ui/Seams.h"
-#include "ui/WindowLook.h"
 #include "ui_NonConfermati.h"
 
 TfrmNonConfermati* frmNonConfermati = nullptr;
@@ -14,7 +13,6 @@ TfrmNonConfermati* frmNonConfermati = nullptr;
 TfrmNonConfermati::TfrmNonConfermati(QWidget* parent) : ListDialog(parent), ui(new Ui::TfrmNonConfermati)
 {
     ui->setupUi(this);
-    FitToScreen(this);
     ListDialogConfig c;
     c.caption = QStringLiteral(" Riepilogo pagamenti effettuati");
     c.list = {QStringLiteral("TfrmNonConfermati"), QStringLiteral("Riepilogo pagamenti effettuati")};

@@ -5,7 +5,6 @@
 #include "schedule/ScheduleRecord.h"
 #include "ui/Seams.h"
 #include "ui/Widgets.h"
-#include "ui/WindowLook.h"
 #include "ui_TrovaScadenzario.h"
 
 TfrmTrovaScadenzario* frmTrovaScadenzario = nullptr;
@@ -22,7 +21,6 @@ TfrmTrovaScadenzario::TfrmTrovaScadenzario(QWidget* parent)
     : SearchDialog(parent), ui(new Ui::TfrmTrovaScadenzario)
 {
     ui->setupUi(this);
-    FitToScreen(this);
     SearchWindowConfig c;
     c.caption = QStringLiteral(" Trova scadenze e appuntamenti in archivio");
     c.layout = &ScheduleLayout();

@@ -48,19 +48,6 @@ QList<QStringList> readCsv(const QString& text)
     return rows;
 }
 
-// A spreadsheet may read a text of digits as a number and drop its leading zeros.
-bool sameCell(const QString& expected, const QString& actual)
-{
-    if (expected == actual)
-        return true;
-    if (expected.isEmpty() || !IsStrANumber(expected))
-        return false;
-    QString e = expected;
-    while (e.size() > 1 && e.startsWith(QLatin1Char('0')))
-        e.remove(0, 1);
-    return e == actual;
-}
-
 }  // namespace
 
 class TestScheduleCalc : public QObject {
@@ -76,7 +63,7 @@ private slots:
                 .add(Appointment("15/03/2025", "10:00",
                                  {{"Cliente", QStringLiteral("Nicol\u00F2 & \"Figli\" <s.n.c.>")},
                                   {"CodFisc", "01234567890"}, {"Costo", "1.200,50"},
-                                  {"Note", QStringLiteral("Pagher\u00E0 \"presto\" 50 \u20AC")}}))
+                                  {"Note", QStringLiteral("=SOMMA(A1:A2) \u20AC")}, {"Spese", "Pagher\u00E0 \"presto\""}}))
                 .add(Appointment("02/03/2025", "09:05", {{"Recapito", "0543 123456"}, {"DaConfermare", "S\u00EC"}}))
                 .writeTo(env.file("2025.sca"));
         });
@@ -117,7 +104,8 @@ private slots:
             QCOMPARE(rows[0].value(c), QString::fromUtf8(spec.columns[c].title));
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 20; ++c)
-                QVERIFY2(sameCell(expected[r][c], rows[r + 1].value(c)),
+                // Every cell comes back as the same text: leading zeros kept, no formula.
+                QVERIFY2(expected[r][c] == rows[r + 1].value(c),
                          qPrintable(QStringLiteral("row %1, column %2: expected \"%3\", read \"%4\"")
                                         .arg(r + 1)
                                         .arg(c + 1)

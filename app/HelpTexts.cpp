@@ -4,6 +4,7 @@
 
 #include "VarlendoConfig.h"
 #include "clients/ClientHelp.h"
+#include "schedule/ScheduleHelp.h"
 #include "tariffs/TariffHelp.h"
 
 namespace {
@@ -102,7 +103,7 @@ HelpTopic General()
 
 QVector<HelpTopic> All()
 {
-    return {General(), ClientCard(), ClientExport(), TariffCard(), TariffExport()};
+    return {General(), ClientCard(), ClientExport(), TariffCard(), TariffExport(), ScheduleWindow(), ScheduleDatedLists(), ScheduleExport()};
 }
 
 }  // namespace HelpTexts

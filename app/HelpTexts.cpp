@@ -4,6 +4,7 @@
 
 #include "VarlendoConfig.h"
 #include "clients/ClientHelp.h"
+#include "protocol/ProtocolHelp.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ HelpTopic General()
 
 QVector<HelpTopic> All()
 {
-    return {General(), ClientCard(), ClientExport()};
+    return {General(), ClientCard(), ClientExport(), ProtocolRegister(), ProtocolSummary(), ProtocolExport()};
 }
 
 }  // namespace HelpTexts

@@ -14,6 +14,11 @@
 #include "clients/DaRinnovare.h"
 #include "clients/ExpClienti.h"
 #include "clients/TrovaClienti.h"
+#include "protocol/ExpProtocollo.h"
+#include "protocol/Numerazione.h"
+#include "protocol/Protocollo.h"
+#include "protocol/RiepProtocollo.h"
+#include "protocol/TrovaProtocollo.h"
 #include "tools/Carta.h"
 #include "tools/CodFisc.h"
 #include "tools/Iban.h"
@@ -67,12 +72,12 @@ const QVector<WindowSpec>& WindowTable()
         VL_PENDING(TfrmMenuRiepCosti, Persistent),
         VL_PENDING(TfrmRiepCosti, PerUse),
         VL_PENDING(TfrmMenuProtocollo, Persistent),
-        VL_PENDING(TfrmProtocollo, Persistent),
-        VL_PENDING(TfrmNumerazione, PerUse),
-        VL_PENDING(TfrmExpProtocollo, PerUse),
+        VL_WINDOW(TfrmProtocollo, frmProtocollo, Persistent),
+        VL_WINDOW(TfrmNumerazione, frmNumerazione, PerUse),
+        VL_WINDOW(TfrmExpProtocollo, frmExpProtocollo, PerUse),
         VL_PENDING(TfrmStampaProtocollo, PerUse),
-        VL_PENDING(TfrmTrovaProtocollo, PerUse),
-        VL_PENDING(TfrmRiepProtocollo, PerUse),
+        VL_WINDOW(TfrmTrovaProtocollo, frmTrovaProtocollo, PerUse),
+        VL_WINDOW(TfrmRiepProtocollo, frmRiepProtocollo, PerUse),
     };
     return table;
 }

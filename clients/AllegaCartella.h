@@ -62,3 +62,8 @@ void OpenAttachments(QWidget* owner, const QString& tag, const std::array<QStrin
                      const std::array<QString, 3>& descs);
 // The same, pre-filled from the card's own lblFile01..03 and lblDesc01..03.
 void OpenAttachments(QWidget* card, const QString& tag);
+
+// Why a chosen path cannot be kept in a card's 250-character path field
+// (blanks at either end, characters the archive cannot hold, too long), as a
+// sentence; empty when it can. Cards that keep a document path use it too.
+QString AttachedPathProblem(const QString& path);

@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     // Product texts never use the locale; this only fixes the calendar's language.
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    Shell shell;
+    Shell shell(Shell::Creation::FirstShownFirst);
     shell.start();
     return app.exec();
 }

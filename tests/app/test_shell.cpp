@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "app/Avvio.h"
+#include "app/Password.h"
 #include "app/Shell.h"
 #include "ui/Widgets.h"
 
@@ -46,6 +47,34 @@ private slots:
         QCOMPARE(shell.window("TfrmAvvio"), frmAvvio);
         shell.start();
         QVERIFY(shell.window(shell.createdOrder().first())->isVisible());
+    }
+
+    void theProgramShowsThePasswordWindowBeforeCreatingTheRest()
+    {
+        TestEnv env;
+        QStringList all;
+        for (const WindowSpec& s : WindowTable())
+            if (s.create)
+                all << QString::fromLatin1(s.className);
+        {
+            Shell shell(Shell::Creation::FirstShownFirst);
+            QCOMPARE(shell.createdOrder(), QStringList{"TfrmPassword"});
+            QVERIFY(frmPassword && !frmAvvio);
+            shell.start();
+            QVERIFY(QTest::qWaitForWindowExposed(frmPassword));
+            QTRY_VERIFY(shell.complete());
+            // The same order as when the set is created at once.
+            QCOMPARE(shell.createdOrder(), all);
+            QVERIFY(frmAvvio && !frmAvvio->isVisible());
+        }
+        {
+            // Asking for a window before then completes the set first.
+            Shell shell(Shell::Creation::FirstShownFirst);
+            QWidget* launcher = shell.window("TfrmAvvio");
+            QVERIFY(launcher && launcher == frmAvvio);
+            QVERIFY(shell.complete());
+            QCOMPARE(shell.createdOrder(), all);
+        }
     }
 
     void tilesOpenTheirWorkArea_data()

@@ -4,6 +4,8 @@
 
 #include "VarlendoConfig.h"
 #include "clients/ClientHelp.h"
+#include "fees/FeeHelp.h"
+#include "services/ServiceHelp.h"
 
 namespace {
 
@@ -101,7 +103,7 @@ HelpTopic General()
 
 QVector<HelpTopic> All()
 {
-    return {General(), ClientCard(), ClientExport()};
+    return {General(), ClientCard(), ClientExport(), ServiceRegister(), ServiceExport(), FeeSummary()};
 }
 
 }  // namespace HelpTexts

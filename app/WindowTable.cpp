@@ -14,6 +14,7 @@
 #include "clients/DaRinnovare.h"
 #include "clients/ExpClienti.h"
 #include "clients/TrovaClienti.h"
+#include "services/MenuServizi.h"
 #include "tools/Carta.h"
 #include "tools/CodFisc.h"
 #include "tools/Iban.h"
@@ -57,7 +58,7 @@ const QVector<WindowSpec>& WindowTable()
         VL_PENDING(TfrmNonConfermati, PerUse),
         VL_PENDING(TfrmTrovaScadenzario, PerUse),
         VL_PENDING(TfrmDaConfermare, PerUse),
-        VL_PENDING(TfrmMenuServizi, Persistent),
+        VL_WINDOW(TfrmMenuServizi, frmMenuServizi, Persistent),
         VL_PENDING(TfrmServizi, Persistent),
         VL_WINDOW(TfrmCalendario, frmCalendario, PerUse),
         VL_PENDING(TfrmExpServizi, PerUse),

@@ -1,5 +1,5 @@
 list(APPEND VARLENDO_CORE_SOURCES
-  fees/FeeHelp.cpp
+  fees/FeeSummary.cpp fees/FeeHelp.cpp
 )
 list(APPEND VARLENDO_GUI_SOURCES
 )

@@ -1,5 +1,5 @@
 list(APPEND VARLENDO_CORE_SOURCES
-  services/ServiceHelp.cpp
+  services/ServiceRecord.cpp services/ServiceLists.cpp services/ServiceExport.cpp services/ServiceHelp.cpp
 )
 list(APPEND VARLENDO_GUI_SOURCES
   services/MenuServizi.cpp

@@ -15,6 +15,8 @@
 #include "clients/ExpClienti.h"
 #include "clients/TrovaClienti.h"
 #include "services/MenuServizi.h"
+#include "tariffs/StampaTariffa.h"
+#include "tariffs/TrovaTariffario.h"
 #include "tools/Carta.h"
 #include "tools/CodFisc.h"
 #include "tools/Iban.h"
@@ -45,10 +47,10 @@ const QVector<WindowSpec>& WindowTable()
         VL_WINDOW(TfrmDaRinnovare, frmDaRinnovare, PerUse),
         VL_WINDOW(TfrmExpClienti, frmExpClienti, PerUse),
         VL_PENDING(TfrmTariffario, Persistent),
-        VL_PENDING(TfrmTrovaTariffario, PerUse),
+        VL_WINDOW(TfrmTrovaTariffario, frmTrovaTariffario, PerUse),
         VL_PENDING(TfrmExpTariffario, PerUse),
         VL_PENDING(TfrmTariffeScontate, PerUse),
-        VL_PENDING(TfrmStampaTariffa, PerUse),
+        VL_WINDOW(TfrmStampaTariffa, frmStampaTariffa, PerUse),
         VL_PENDING(TfrmScadenzario, Persistent),
         VL_PENDING(TfrmExpImminenti, PerUse),
         VL_PENDING(TfrmExpGiornaliere, PerUse),

@@ -5,7 +5,7 @@ list(APPEND VARLENDO_GUI_SOURCES
   ui/Seams.cpp ui/Widgets.cpp ui/WindowSet.cpp ui/WindowLook.cpp
   ui/CardInput.cpp ui/CardBinding.cpp
   ui/ListWindow.cpp ui/SearchWindow.cpp ui/ExportWindow.cpp
-  ui/Report.cpp ui/ListReport.cpp ui/InfoSheet.cpp
+  ui/Report.cpp ui/ListReport.cpp ui/InfoSheet.cpp ui/DocumentPrint.cpp
   ui/Guida.cpp ui/Calendario.cpp
   ui/YearChoice.cpp
 )

@@ -14,7 +14,12 @@
 #include "clients/DaRinnovare.h"
 #include "clients/ExpClienti.h"
 #include "clients/TrovaClienti.h"
+#include "services/ExpServizi.h"
 #include "services/MenuServizi.h"
+#include "services/NonPagati.h"
+#include "services/Servizi.h"
+#include "services/StampaServizio.h"
+#include "services/TrovaServizi.h"
 #include "tariffs/StampaTariffa.h"
 #include "tariffs/TrovaTariffario.h"
 #include "tools/Carta.h"
@@ -61,12 +66,12 @@ const QVector<WindowSpec>& WindowTable()
         VL_PENDING(TfrmTrovaScadenzario, PerUse),
         VL_PENDING(TfrmDaConfermare, PerUse),
         VL_WINDOW(TfrmMenuServizi, frmMenuServizi, Persistent),
-        VL_PENDING(TfrmServizi, Persistent),
+        VL_WINDOW(TfrmServizi, frmServizi, Persistent),
         VL_WINDOW(TfrmCalendario, frmCalendario, PerUse),
-        VL_PENDING(TfrmExpServizi, PerUse),
-        VL_PENDING(TfrmNonPagati, PerUse),
-        VL_PENDING(TfrmStampaServizio, PerUse),
-        VL_PENDING(TfrmTrovaServizi, PerUse),
+        VL_WINDOW(TfrmExpServizi, frmExpServizi, PerUse),
+        VL_WINDOW(TfrmNonPagati, frmNonPagati, PerUse),
+        VL_WINDOW(TfrmStampaServizio, frmStampaServizio, PerUse),
+        VL_WINDOW(TfrmTrovaServizi, frmTrovaServizi, PerUse),
         VL_PENDING(TfrmMenuRiepCosti, Persistent),
         VL_PENDING(TfrmRiepCosti, PerUse),
         VL_PENDING(TfrmMenuProtocollo, Persistent),

@@ -4,7 +4,9 @@
 
 #include "VarlendoConfig.h"
 #include "clients/ClientHelp.h"
+#include "fees/FeeHelp.h"
 #include "protocol/ProtocolHelp.h"
+#include "services/ServiceHelp.h"
 
 namespace {
 
@@ -102,7 +104,8 @@ HelpTopic General()
 
 QVector<HelpTopic> All()
 {
-    return {General(), ClientCard(), ClientExport(), ProtocolRegister(), ProtocolSummary(), ProtocolExport()};
+    return {General(),        ClientCard(),       ClientExport(),    ServiceRegister(), ServiceExport(),
+            FeeSummary(),     ProtocolRegister(), ProtocolSummary(), ProtocolExport()};
 }
 
 }  // namespace HelpTexts

@@ -19,6 +19,14 @@
 #include "protocol/Protocollo.h"
 #include "protocol/RiepProtocollo.h"
 #include "protocol/TrovaProtocollo.h"
+#include "services/ExpServizi.h"
+#include "services/MenuServizi.h"
+#include "services/NonPagati.h"
+#include "services/Servizi.h"
+#include "services/StampaServizio.h"
+#include "services/TrovaServizi.h"
+#include "tariffs/StampaTariffa.h"
+#include "tariffs/TrovaTariffario.h"
 #include "tools/Carta.h"
 #include "tools/CodFisc.h"
 #include "tools/Iban.h"
@@ -49,10 +57,10 @@ const QVector<WindowSpec>& WindowTable()
         VL_WINDOW(TfrmDaRinnovare, frmDaRinnovare, PerUse),
         VL_WINDOW(TfrmExpClienti, frmExpClienti, PerUse),
         VL_PENDING(TfrmTariffario, Persistent),
-        VL_PENDING(TfrmTrovaTariffario, PerUse),
+        VL_WINDOW(TfrmTrovaTariffario, frmTrovaTariffario, PerUse),
         VL_PENDING(TfrmExpTariffario, PerUse),
         VL_PENDING(TfrmTariffeScontate, PerUse),
-        VL_PENDING(TfrmStampaTariffa, PerUse),
+        VL_WINDOW(TfrmStampaTariffa, frmStampaTariffa, PerUse),
         VL_PENDING(TfrmScadenzario, Persistent),
         VL_PENDING(TfrmExpImminenti, PerUse),
         VL_PENDING(TfrmExpGiornaliere, PerUse),
@@ -62,13 +70,13 @@ const QVector<WindowSpec>& WindowTable()
         VL_PENDING(TfrmNonConfermati, PerUse),
         VL_PENDING(TfrmTrovaScadenzario, PerUse),
         VL_PENDING(TfrmDaConfermare, PerUse),
-        VL_PENDING(TfrmMenuServizi, Persistent),
-        VL_PENDING(TfrmServizi, Persistent),
+        VL_WINDOW(TfrmMenuServizi, frmMenuServizi, Persistent),
+        VL_WINDOW(TfrmServizi, frmServizi, Persistent),
         VL_WINDOW(TfrmCalendario, frmCalendario, PerUse),
-        VL_PENDING(TfrmExpServizi, PerUse),
-        VL_PENDING(TfrmNonPagati, PerUse),
-        VL_PENDING(TfrmStampaServizio, PerUse),
-        VL_PENDING(TfrmTrovaServizi, PerUse),
+        VL_WINDOW(TfrmExpServizi, frmExpServizi, PerUse),
+        VL_WINDOW(TfrmNonPagati, frmNonPagati, PerUse),
+        VL_WINDOW(TfrmStampaServizio, frmStampaServizio, PerUse),
+        VL_WINDOW(TfrmTrovaServizi, frmTrovaServizi, PerUse),
         VL_PENDING(TfrmMenuRiepCosti, Persistent),
         VL_PENDING(TfrmRiepCosti, PerUse),
         VL_PENDING(TfrmMenuProtocollo, Persistent),

@@ -766,6 +766,18 @@ void Report::setPicture(const QString& picture, const QString& path)
     Required(findObject(picture), picture, ReportObject::Picture).picture = path;
 }
 
+void Report::renameObject(const QString& from, const QString& to)
+{
+    ReportObject* o = findObject(from);
+    if (!o)
+        throw ReportError(QStringLiteral("Elemento di stampa sconosciuto: ") + from);
+    if (from == to)
+        return;
+    if (to.isEmpty() || findObject(to) || findPage(to) || findBand(to))
+        throw ReportError(QStringLiteral("Nome di stampa gi\u00E0 in uso: ") + to);
+    o->name = to;
+}
+
 const QVector<PreparedPage>& Report::prepare()
 {
     QVector<PreparedPage> pages;

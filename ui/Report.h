@@ -120,6 +120,8 @@ public:
     // Loads a template (a file or a ":/" resource). Throws on a malformed one.
     void load(const QString& path);
     const QString& name() const { return m_name; }
+    // One template may serve several prints, each under its own name.
+    void setName(const QString& name) { m_name = name; }
 
     ReportPage* findPage(const QString& name);
     ReportBand* findBand(const QString& name);
@@ -132,6 +134,9 @@ public:
     void setOrientation(const QString& page, QPageLayout::Orientation o);
     // A picture's image (a resource or file path).
     void setPicture(const QString& picture, const QString& path);
+    // Gives an object another name; throws when it does not exist or the
+    // new name is taken.
+    void renameObject(const QString& from, const QString& to);
 
     // Lays out the pages, discarding any earlier preparation.
     const QVector<PreparedPage>& prepare();

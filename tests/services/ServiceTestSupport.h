@@ -1,0 +1,119 @@
+// The service card as the launcher opens it, and service archives for the
+// tests of the service windows.
+#pragma once
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "app/Avvio.h"
+#include "app/Shell.h"
+#include "services/MenuServizi.h"
+#include "services/ServiceRecord.h"
+#include "services/Servizi.h"
+#include "ui/Widgets.h"
+
+using ServiceFields = QList<QPair<QString, QString>>;
+
+constexpr int kServiceSize = 3758;
+
+// A service with every text field of its own ("<name> <index>"), paid.
+inline ServiceFields EveryServiceField()
+{
+    const RecordLayout& L = ServiceLayout();
+    ServiceFields f;
+    for (int i = 0; i < L.fieldCount(); ++i)
+        f << qMakePair(QString::fromLatin1(L.field(i).name),
+                       i == Service::Pagato ? QStringLiteral("S\u00EC")
+                                            : QStringLiteral("%1 %2").arg(L.field(i).name).arg(i));
+    return f;
+}
+
+inline ServiceFields With(ServiceFields f, const QString& name, const QString& value)
+{
+    for (auto& p : f)
+        if (p.first == name)
+            p.second = value;
+    return f;
+}
+
+inline void WriteServices(const QString& path, const QList<ServiceFields>& services)
+{
+    ArchiveBuilder b(ServiceLayout());
+    for (const ServiceFields& s : services)
+        b.add(s);
+    b.writeTo(path);
+}
+
+// n services "S1".."Sn", client "Cliente<i>", unpaid.
+inline void WriteNumberedServices(const QString& path, int n)
+{
+    QList<ServiceFields> list;
+    for (int i = 1; i <= n; ++i)
+        list << ServiceFields{{"ID", QStringLiteral("S%1").arg(i)}, {"Tipologia", "Consulenza"},
+                              {"Descrizione", QStringLiteral("Servizio %1").arg(i)}, {"Tariffa", "10,00"},
+                              {"DataRic", "01/03/2025"}, {"DataEsp", "05/03/2025"},
+                              {"Cliente", QStringLiteral("Cliente%1").arg(i)}, {"CodFisc", "RSSMRA80A01H501U"},
+                              {"Copia", "/studio/fattura.pdf"}, {"Pagato", "No"}, {"File01", "/studio/a.pdf"},
+                              {"Desc01", "Delega"}};
+    WriteServices(path, list);
+}
+
+inline QLineEdit* CardEdit(const char* name)
+{
+    return frmServizi->findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+inline QString CardText(const char* name)
+{
+    return ControlText(frmServizi, QString::fromLatin1(name));
+}
+
+inline QCheckBox* PaidBox()
+{
+    return frmServizi->findChild<QCheckBox*>("chkPagato");
+}
+
+inline void ClickCard(const char* name)
+{
+    QWidget* w = frmServizi->findChild<QWidget*>(QString::fromLatin1(name));
+    QVERIFY2(w, name);
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// Replaces the text of a card edit by typing, as a user does.
+inline void TypeCard(const char* name, const QString& text)
+{
+    QLineEdit* e = CardEdit(name);
+    e->setFocus();
+    e->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(e, Qt::Key_Delete);
+    else
+        TypeText(e, text);
+}
+
+// The launcher, the year window with `year`, "Apri": the card of that year.
+struct ServiceCardFixture {
+    TestEnv env;
+    Shell shell;
+    explicit ServiceCardFixture(const QString& year = QStringLiteral("2025"))
+    {
+        ShowWindow(frmAvvio);
+        QTest::mouseClick(frmAvvio->findChild<ClickLabel*>("imgRegistro"), Qt::LeftButton);
+        auto* edit = frmMenuServizi->findChild<QLineEdit*>("txtAnnoPreventivi");
+        edit->setText(year);
+        QTest::mouseClick(frmMenuServizi->findChild<QPushButton*>("btnApriPreventivi"), Qt::LeftButton);
+        ShowActive(frmServizi);
+    }
+    QString archive() const { return env.file("2025.ser"); }
+    QByteArray bytes() const { return env.readFile("2025.ser"); }
+    QString field(int record, int f) const
+    {
+        const QByteArray all = bytes();
+        return ServiceLayout().decodeField(all.constData() + (record - 1) * kServiceSize, f);
+    }
+};

@@ -1,0 +1,36 @@
+// Tariff archives for the tests of the tariff windows.
+#pragma once
+
+#include <QStringList>
+
+#include "TestSupport.h"
+#include "tariffs/TariffRecord.h"
+
+using TariffFields = QList<QPair<QString, QString>>;
+
+// A tariff with every field of its own (field name + index), as stored.
+inline TariffFields EveryTariffField()
+{
+    const RecordLayout& L = TariffLayout();
+    TariffFields f;
+    for (int i = 0; i < L.fieldCount(); ++i)
+        f << qMakePair(QString::fromLatin1(L.field(i).name), QStringLiteral("%1 %2").arg(L.field(i).name).arg(i));
+    return f;
+}
+
+inline void WriteTariffs(const TestEnv& env, const QList<TariffFields>& tariffs)
+{
+    ArchiveBuilder b(TariffLayout());
+    for (const TariffFields& t : tariffs)
+        b.add(t);
+    b.writeTo(env.file("Tariffario.dak"));
+}
+
+// Every control of the tariff card, by the layout.
+inline QStringList TariffControls()
+{
+    QStringList names;
+    for (int i = 0; i < TariffLayout().fieldCount(); ++i)
+        names << QString::fromLatin1(TariffLayout().field(i).control);
+    return names;
+}

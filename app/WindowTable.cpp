@@ -15,9 +15,11 @@
 #include "clients/ExpClienti.h"
 #include "clients/TrovaClienti.h"
 #include "protocol/ExpProtocollo.h"
+#include "protocol/MenuProtocollo.h"
 #include "protocol/Numerazione.h"
 #include "protocol/Protocollo.h"
 #include "protocol/RiepProtocollo.h"
+#include "protocol/StampaProtocollo.h"
 #include "protocol/TrovaProtocollo.h"
 #include "services/ExpServizi.h"
 #include "services/MenuServizi.h"
@@ -79,11 +81,11 @@ const QVector<WindowSpec>& WindowTable()
         VL_WINDOW(TfrmTrovaServizi, frmTrovaServizi, PerUse),
         VL_PENDING(TfrmMenuRiepCosti, Persistent),
         VL_PENDING(TfrmRiepCosti, PerUse),
-        VL_PENDING(TfrmMenuProtocollo, Persistent),
+        VL_WINDOW(TfrmMenuProtocollo, frmMenuProtocollo, Persistent),
         VL_WINDOW(TfrmProtocollo, frmProtocollo, Persistent),
         VL_WINDOW(TfrmNumerazione, frmNumerazione, PerUse),
         VL_WINDOW(TfrmExpProtocollo, frmExpProtocollo, PerUse),
-        VL_PENDING(TfrmStampaProtocollo, PerUse),
+        VL_WINDOW(TfrmStampaProtocollo, frmStampaProtocollo, PerUse),
         VL_WINDOW(TfrmTrovaProtocollo, frmTrovaProtocollo, PerUse),
         VL_WINDOW(TfrmRiepProtocollo, frmRiepProtocollo, PerUse),
     };

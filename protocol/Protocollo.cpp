@@ -15,6 +15,7 @@
 #include "protocol/ProtocolRecord.h"
 #include "protocol/ProtocolSettings.h"
 #include "protocol/RiepProtocollo.h"
+#include "protocol/StampaProtocollo.h"
 #include "protocol/TrovaProtocollo.h"
 #include "ui/Calendario.h"
 #include "ui/CardInput.h"
@@ -232,6 +233,7 @@ void TfrmProtocollo::cmdFileClick()
 
 void TfrmProtocollo::cmdStampaClick()
 {
+    OpenProtocolPrint(this);
 }
 
 void TfrmProtocollo::cmdEsportaClick()

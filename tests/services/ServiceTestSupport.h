@@ -20,15 +20,22 @@ using ServiceFields = QList<QPair<QString, QString>>;
 
 constexpr int kServiceSize = 3758;
 
-// A service with every text field of its own ("<name> <index>"), paid.
+// A service with every text field of its own ("<name> <index>"), a tariff
+// of 12,34, a request date of 01/03/2025, paid.
 inline ServiceFields EveryServiceField()
 {
     const RecordLayout& L = ServiceLayout();
     ServiceFields f;
-    for (int i = 0; i < L.fieldCount(); ++i)
-        f << qMakePair(QString::fromLatin1(L.field(i).name),
-                       i == Service::Pagato ? QStringLiteral("S\u00EC")
-                                            : QStringLiteral("%1 %2").arg(L.field(i).name).arg(i));
+    for (int i = 0; i < L.fieldCount(); ++i) {
+        QString value = QStringLiteral("%1 %2").arg(L.field(i).name).arg(i);
+        if (i == Service::Pagato)
+            value = QStringLiteral("S\u00EC");
+        else if (i == Service::Tariffa)
+            value = QStringLiteral("12,34");
+        else if (i == Service::DataRic)
+            value = QStringLiteral("01/03/2025");
+        f << qMakePair(QString::fromLatin1(L.field(i).name), value);
+    }
     return f;
 }
 

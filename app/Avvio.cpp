@@ -13,6 +13,7 @@
 #include "core/Env.h"
 #include "ui/Seams.h"
 #include "ui/Widgets.h"
+#include "ui/WindowLook.h"
 #include "ui_Avvio.h"
 
 TfrmAvvio* frmAvvio = nullptr;
@@ -40,6 +41,7 @@ const Tile kTiles[] = {
 TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent), ui(new Ui::TfrmAvvio)
 {
     ui->setupUi(this);
+    FitToScreen(this);
     setWindowState(Qt::WindowMaximized);
     for (const Tile& t : kTiles) {
         connect(Control<ClickLabel>(this, t.picture), &ClickLabel::clicked, this, t.handler);

@@ -18,6 +18,7 @@ TfrmCambiaPassword* frmCambiaPassword = nullptr;
 TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent) : QWidget(parent), ui(new Ui::TfrmCambiaPassword)
 {
     ui->setupUi(this);
+    FitToScreen(this);
     SetFixedFrame(this);
     const struct {
         QLineEdit* edit;

@@ -13,7 +13,9 @@ TfrmInfo* frmInfo = nullptr;
 TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmInfo)
 {
     ui->setupUi(this);
+    FitToScreen(this);
     SetFixedFrame(this);
+    KeepOnEscape(this);  // left only through its buttons
     ui->shpSfondo->lower();
     ui->lnkWeb->setText(QString::fromUtf8(VARLENDO_MAKER_EMAIL));
     InstallLink(ui->lnkWeb, ui->imgEmail, [this] { lnkWebClick(); });

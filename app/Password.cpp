@@ -19,6 +19,7 @@ TfrmPassword* frmPassword = nullptr;
 TfrmPassword::TfrmPassword(QWidget* parent) : QWidget(parent), ui(new Ui::TfrmPassword)
 {
     ui->setupUi(this);
+    FitToScreen(this);
     SetFixedFrame(this);
     ui->lblRigo04->setText(QStringLiteral("usare la password \"") + QString::fromUtf8(VARLENDO_INITIAL_PASSWORD)
                            + QStringLiteral("\" (senza le virgolette)."));

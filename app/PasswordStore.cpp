@@ -90,8 +90,20 @@ bool Matches(const QString& stored, const QString& typed)
            == 0;
 }
 
+namespace {
+// The installation writes the file; without it no password can ever match,
+// so its absence is a reading failure (reinstalling writes it again), not a
+// wrong password.
+void requireFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        throw PasswordError("the password file is missing");
+}
+}  // namespace
+
 bool Check(const QString& path, const QString& typed)
 {
+    requireFile(path);
     const IniFile ini(path);
     return Matches(ini.read(latin(kSection), latin(kKey), QString()), typed);
 }
@@ -99,6 +111,7 @@ bool Check(const QString& path, const QString& typed)
 Change ChangePassword(const QString& path, const QString& oldTyped, const QString& newTyped,
                       const QString& confirmTyped)
 {
+    requireFile(path);
     IniFile ini(path);
     const QString stored = ini.read(latin(kSection), latin(kKey), QString());
     if (!Matches(stored, oldTyped))

@@ -38,7 +38,7 @@ bool Matches(const QString& stored, const QString& typed);
 bool IsScrambled(const QString& stored);
 
 // The login check against the password file; the file is only read.
-// Throws when the file cannot be read or its value is damaged.
+// Throws when the file is missing, cannot be read or its value is damaged.
 bool Check(const QString& path, const QString& typed);
 
 enum class Change {
@@ -49,8 +49,9 @@ enum class Change {
 };
 // Checks the old password, then the confirmation (exact, letter case
 // included), then the limits, and only then rewrites the file with the hash
-// of the new password. Throws on reading, deciphering, hashing or writing
-// failures; a failed write leaves the old file whole.
+// of the new password. Throws on a missing file and on reading,
+// deciphering, hashing or writing failures; a failed write leaves the old
+// file whole.
 Change ChangePassword(const QString& path, const QString& oldTyped, const QString& newTyped,
                       const QString& confirmTyped);
 

@@ -10,6 +10,7 @@
 
 #include "ui/WindowSet.h"
 
+class QObject;
 class QWidget;
 
 enum class WindowKind { Persistent, PerUse };
@@ -26,7 +27,12 @@ const QVector<WindowSpec>& WindowTable();
 
 class Shell : public WindowSet {
 public:
-    Shell();
+    // The program shows the password window as soon as it exists and creates
+    // the rest of the set, in the same order, right after it is on screen
+    // (before any input is handled); tests create the whole set at once.
+    enum class Creation { AllAtOnce, FirstShownFirst };
+
+    explicit Shell(Creation creation = Creation::AllAtOnce);
     ~Shell() override;
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
@@ -42,14 +48,23 @@ public:
     // Tests put a stand-in where a window of a later work area will be.
     void setStandIn(const QString& className, QWidget* window);
 
-    // Shows the main window.
+    // Shows the main window; with FirstShownFirst, the rest of the set is
+    // created once it has been painted.
     void start();
+    // Creates every window not created yet, in table order.
+    void createRest();
+    bool complete() const { return m_complete; }
     // Ends the event loop at once; nothing is written, nothing is asked.
     void endProgram();
     bool ended() const { return m_ended; }
 
 private:
+    void create(const WindowSpec& row);
+
     QHash<QString, QWidget*> m_windows;
+    bool m_complete = false;
+    bool m_creating = false;
+    QObject* m_trigger = nullptr;
     QStringList m_order;
     QVector<QWidget*> m_owned;
     bool m_ended = false;

@@ -13,12 +13,16 @@ TfrmSplash* frmSplash = nullptr;
 TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmSplash)
 {
     ui->setupUi(this);
-    SetFixedFrame(this);
     const QString web = QString::fromUtf8(VARLENDO_MAKER_WEB);
     QString maker = QUrl(web).host();
     if (maker.isEmpty())
         maker = web;
     setWindowTitle(QStringLiteral("Varlendo - software realizzato da ") + maker);
+    // The maker's address is a setting of any length: the caption must still show whole.
+    FitCaption(this);
+    FitToScreen(this);
+    SetFixedFrame(this);
+    KeepOnEscape(this);
     ui->lnkWeb->setText(web);
     InstallLink(ui->lnkWeb, ui->imgWeb, [this] { lnkWebClick(); });
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);

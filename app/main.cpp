@@ -2,6 +2,7 @@
 #include <QLocale>
 
 #include "app/Shell.h"
+#include "ui/Language.h"
 
 int main(int argc, char** argv)
 {
@@ -11,7 +12,9 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     // Product texts never use the locale; this only fixes the calendar's language.
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    Shell shell;
+    // Standard buttons and dialogs speak Italian too ("Annulla", the print dialog).
+    LoadItalianTranslations(&app);
+    Shell shell(Shell::Creation::FirstShownFirst);
     shell.start();
     return app.exec();
 }

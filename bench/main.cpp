@@ -97,8 +97,16 @@ void WriteClients(const QString& path, int n, unsigned seed)
     f.write(all);
 }
 
+int StartupChild(int argc, char** argv);
+
 int main(int argc, char** argv)
 {
+    // A start-up measurement runs this program again as a child.
+    if (argc > 2 && qstrcmp(argv[1], "--startup-child") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return StartupChild(argc, argv);
+    }
     // Some cases measure a window too; no display is needed for that.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

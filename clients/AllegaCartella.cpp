@@ -8,6 +8,7 @@
 #include "ui/Seams.h"
 #include "core/TextRoutines.h"
 #include "ui/Widgets.h"
+#include "ui/WindowLook.h"
 #include "ui_AllegaCartella.h"
 
 TfrmAllegaCartella* frmAllegaCartella = nullptr;
@@ -38,6 +39,7 @@ QString rowName(const char* prefix, int row)
 TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmAllegaCartella)
 {
     ui->setupUi(this);
+    FitToScreen(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(size());
     m_rows = {Row{ui->txtFile01, ui->txtDesc01, ui->btnApri01}, Row{ui->txtFile02, ui->txtDesc02, ui->btnApri02},

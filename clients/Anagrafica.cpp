@@ -20,6 +20,7 @@
 #include "ui/Seams.h"
 #include "core/TextRoutines.h"
 #include "ui/Widgets.h"
+#include "ui/WindowLook.h"
 #include "tools/CheckTools.h"
 #include "ui_Anagrafica.h"
 
@@ -100,6 +101,7 @@ TfrmAnagrafica::TfrmAnagrafica(QWidget* parent)
       m_protocol(ClientLayout(), [] { return Env::programFile(ClientLayout().fileName()); }, m_binding)
 {
     ui->setupUi(this);
+    FitToScreen(this);
     setWindowState(Qt::WindowMaximized);
     InstallCardInput(this, clientInputTable());
 
@@ -168,10 +170,6 @@ void TfrmAnagrafica::cmdNuovoClick()
 
 void TfrmAnagrafica::cmdSalvaClick()
 {
-    // The Save picture takes no focus, so an amount may not have been left yet.
-    for (QLineEdit* amount : {ui->txtTotale, ui->txtRata})
-        amount->setText(NormalizeAmount(amount->text()));
-
     const auto warn = [this](const QString& message, QWidget* focus) {
         msgWarning(message, this);
         if (focus)
@@ -223,6 +221,12 @@ void TfrmAnagrafica::cmdSalvaClick()
         return warn(QStringLiteral("Attenzione: i giorni di preavviso devono essere indicati con un numero intero "
                                    "(solo cifre)."),
                     ui->txtPreavviso);
+    // An amount that does not convert (a stored "1.200 euro") is refused,
+    // never rewritten as "0,00".
+    if (!AmountsReadable(this, {"txtTotale", "txtRata"}))
+        return;
+    // The Save picture takes no focus, so an amount may not have been left yet.
+    NormalizeAmounts(this, {"txtTotale", "txtRata"});
     m_protocol.save();
 }
 

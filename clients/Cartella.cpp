@@ -8,6 +8,7 @@
 #include "core/Env.h"
 #include "core/RecordArchive.h"
 #include "ui/Seams.h"
+#include "ui/WindowLook.h"
 #include "core/TextRoutines.h"
 #include "ui_Cartella.h"
 
@@ -16,6 +17,7 @@ TfrmCartella* frmCartella = nullptr;
 TfrmCartella::TfrmCartella(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmCartella)
 {
     ui->setupUi(this);
+    FitToScreen(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(size());
     connect(ui->btnApriCartella, &QPushButton::clicked, this, &TfrmCartella::btnApriCartellaClick);

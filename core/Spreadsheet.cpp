@@ -130,7 +130,9 @@ const char kHead2[] =
     "</xml><![endif]-->"
     "</head><body><table x:str>";
 const char kTitleCell[] = "<td style=\"text-align: left; font-weight: bold;\" width=";
-const char kCell[] = "<td style=\"text-align: left;\">";
+// A data cell in LibreOffice's text format: leading zeros stay and a cell
+// beginning with "=" is never a formula (Excel already reads x:str).
+const char kCell[] = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
 const char kCellEnd[] = "</td>";
 const char kRow[] = "<tr>";
 const char kRowEnd[] = "</tr>";

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QByteArray kCellOpen = "<td style=\"text-align: left;\">";
+const QByteArray kCellOpen = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
 
 QString unescape(const QByteArray& bytes)
 {

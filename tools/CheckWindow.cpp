@@ -8,6 +8,7 @@
 #include <QShowEvent>
 
 #include "ui/Seams.h"
+#include "ui/WindowLook.h"
 #include "ui/Widgets.h"
 
 TfrmCheck::TfrmCheck(QWidget* parent) : QDialog(parent)
@@ -20,6 +21,7 @@ void TfrmCheck::FormCreate(const CheckWindowDesign& design)
     // A title bar with the caption only: the window is left through its buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(size());
+    FitToScreen(this);
 
     m_edit = findChild<QLineEdit*>(QString::fromLatin1(design.edit));
     auto* controlla = Control<QPushButton>(this, "btnControlla");

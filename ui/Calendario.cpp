@@ -31,7 +31,9 @@ const Target kTargets[] = {
 TfrmCalendario::TfrmCalendario(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmCalendario)
 {
     ui->setupUi(this);
+    FitToScreen(this);
     SetFixedFrame(this);
+    KeepOnEscape(this);  // left only through its buttons
     ui->bkgCalendario->lower();
     connect(ui->btnImportaData, &QPushButton::clicked, this, &TfrmCalendario::btnImportaDataClick);
     connect(ui->btnAnnulla, &QPushButton::clicked, this, &TfrmCalendario::btnAnnullaClick);

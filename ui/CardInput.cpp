@@ -260,6 +260,11 @@ private:
         QLineEdit* edit = LineEditOf(m_control);
         if (!edit)
             return;
+        // An amount that does not convert is never rewritten: Save refuses it.
+        Decimal d;
+        const QString text = Trim(edit->text());
+        if (!text.isEmpty() && !ParseDecimal(text, &d))
+            return;
         const QString after = NormalizeAmount(edit->text());
         if (after != edit->text())
             edit->setText(after);

@@ -16,6 +16,7 @@
 #include "core/Env.h"
 #include "ui/Seams.h"
 #include "ui/Widgets.h"
+#include "ui/WindowLook.h"
 
 
 const QString kExportConfirmText = QStringLiteral(
@@ -221,6 +222,7 @@ void ExportWindow::install(ExportSpec table, HelpTopic help, Options options)
     m_help = std::move(help);
     m_options = std::move(options);
     setFixedSize(size());
+    FitToScreen(this);
 
     m_grid = Control<QTableView>(this, "grdRecords");
     Q_ASSERT(m_grid);

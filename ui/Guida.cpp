@@ -16,7 +16,9 @@ const QSize kOuterSize{676, 598};
 TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmGuida)
 {
     ui->setupUi(this);
+    FitToScreen(this);
     SetFixedFrame(this);
+    KeepOnEscape(this);  // left only through its buttons
     ui->shpSfondo->lower();
     InstallLink(ui->lnkWeb, ui->imgPDF, [this] { lnkWebClick(); });
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmGuida::btnChiudiClick);

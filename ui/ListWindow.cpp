@@ -13,6 +13,7 @@
 
 #include "ui/ListReport.h"
 #include "ui/Seams.h"
+#include "ui/WindowLook.h"
 
 namespace {
 
@@ -196,6 +197,7 @@ FixedDialog::FixedDialog(QWidget* parent)
 void FixedDialog::fixSize()
 {
     setFixedSize(size());
+    FitToScreen(this);
 }
 
 void FixedDialog::showEvent(QShowEvent* e)

@@ -17,43 +17,7 @@ class BoxMessages : public Messages {
 public:
     bool show(Kind kind, const QString& text, QWidget* parent) override
     {
-        // The program's texts carry CR LF pairs; a label wants plain LF.
-        QString shown = text;
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
-        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QMessageBox box(parent);
-        box.setTextFormat(Qt::PlainText);
-        box.setText(shown);
-        switch (kind) {
-        case Warning:
-            box.setWindowTitle(QStringLiteral("Attenzione"));
-            box.setIcon(QMessageBox::Warning);
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            break;
-        case Information:
-            box.setWindowTitle(QStringLiteral("Informazione"));
-            box.setIcon(QMessageBox::Information);
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            break;
-        case Error:
-            box.setWindowTitle(QStringLiteral("Errore"));
-            box.setIcon(QMessageBox::Critical);
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            break;
-        case Plain:
-            box.setWindowTitle(QStringLiteral("Varlendo"));
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
-        case Confirm:
-            box.setWindowTitle(QStringLiteral("Conferma"));
-            box.setIcon(QMessageBox::Question);
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.button(QMessageBox::Yes)->setText(QStringLiteral("S\u00EC"));
-            box.button(QMessageBox::No)->setText(QStringLiteral("No"));
-            break;
-        }
-        return box.exec() == QMessageBox::Yes;
+        return MakeMessageBox(kind, text, parent)->exec() == QMessageBox::Yes;
     }
 };
 
@@ -133,6 +97,47 @@ PrintDialog* g_print = nullptr;
 SoundPlayer* g_sound = nullptr;
 
 }  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(Messages::Kind kind, const QString& text, QWidget* parent)
+{
+    // The program's texts carry CR LF pairs; a label wants plain LF.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(shown);
+    switch (kind) {
+    case Messages::Warning:
+        box->setWindowTitle(QStringLiteral("Attenzione"));
+        box->setIcon(QMessageBox::Warning);
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Messages::Information:
+        box->setWindowTitle(QStringLiteral("Informazione"));
+        box->setIcon(QMessageBox::Information);
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Messages::Error:
+        box->setWindowTitle(QStringLiteral("Errore"));
+        box->setIcon(QMessageBox::Critical);
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Messages::Plain:
+        box->setWindowTitle(QStringLiteral("Varlendo"));
+        box->setStandardButtons(QMessageBox::Ok);
+        break;
+    case Messages::Confirm:
+        box->setWindowTitle(QStringLiteral("Conferma"));
+        box->setIcon(QMessageBox::Question);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->button(QMessageBox::Yes)->setText(QStringLiteral("S\u00EC"));
+        box->button(QMessageBox::No)->setText(QStringLiteral("No"));
+        break;
+    }
+    return box;
+}
 
 namespace Seams {
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QDialog;
+class QMessageBox;
 class QPrinter;
 class QWidget;
 
@@ -70,6 +71,10 @@ void setFiles(FileChooser* f);
 void setPrint(PrintDialog* p);
 void setSound(SoundPlayer* s);
 }  // namespace Seams
+
+// The box the real Messages shows for a kind: title, icon, buttons and the
+// text with its line breaks made plain. Not yet shown.
+std::unique_ptr<QMessageBox> MakeMessageBox(Messages::Kind kind, const QString& text, QWidget* parent);
 
 // Short forms for the message kinds.
 void msgWarning(const QString& text, QWidget* parent = nullptr);

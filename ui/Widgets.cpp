@@ -4,10 +4,35 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent)
+PictureLabel::PictureLabel(QWidget* parent) : QLabel(parent) {}
+
+void PictureLabel::setPicture(const QString& path)
+{
+    m_picture = path;
+    m_drawn = false;
+    if (isVisible())
+        ensurePicture();
+}
+
+void PictureLabel::ensurePicture()
+{
+    if (m_drawn || m_picture.isEmpty())
+        return;
+    m_drawn = true;
+    setPixmap(QPixmap(m_picture));
+}
+
+void PictureLabel::showEvent(QShowEvent* e)
+{
+    ensurePicture();
+    QLabel::showEvent(e);
+}
+
+ClickLabel::ClickLabel(QWidget* parent) : PictureLabel(parent)
 {
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
@@ -20,7 +45,7 @@ void ClickLabel::mousePressEvent(QMouseEvent* e)
         m_down = true;
         emit pressed();
     }
-    QLabel::mousePressEvent(e);
+    PictureLabel::mousePressEvent(e);
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e)
@@ -32,13 +57,13 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* e)
         if (wasDown && rect().contains(e->position().toPoint()) && isEnabled())
             emit clicked();
     }
-    QLabel::mouseReleaseEvent(e);
+    PictureLabel::mouseReleaseEvent(e);
 }
 
 void ClickLabel::mouseMoveEvent(QMouseEvent* e)
 {
     emit hovered();
-    QLabel::mouseMoveEvent(e);
+    PictureLabel::mouseMoveEvent(e);
 }
 
 QString ControlText(const QWidget* form, const QString& name)

@@ -5,9 +5,31 @@
 #include <QLabel>
 #include <QString>
 
+// A label showing a picture (a resource or file path) that is drawn only
+// when the label is first shown, so creating a window renders no artwork.
+class PictureLabel : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString picture READ picture WRITE setPicture)
+public:
+    explicit PictureLabel(QWidget* parent = nullptr);
+
+    QString picture() const { return m_picture; }
+    // Drawn at the next show (at once when the label is already visible).
+    void setPicture(const QString& path);
+    // Draws the picture now, if it is not drawn yet.
+    void ensurePicture();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QString m_picture;
+    bool m_drawn = false;
+};
+
 // A picture or text that acts as a button: clicked, pressed and released
 // like a link, and a hover signal for the description line.
-class ClickLabel : public QLabel {
+class ClickLabel : public PictureLabel {
     Q_OBJECT
 public:
     explicit ClickLabel(QWidget* parent = nullptr);

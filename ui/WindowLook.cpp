@@ -1,7 +1,17 @@
 #include "ui/WindowLook.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "ui/Widgets.h"
@@ -66,7 +76,164 @@ void InstallLink(ClickLabel* link, ClickLabel* picture, const std::function<void
     }
 }
 
-void FitToScreen(QWidget*)
+namespace {
+
+class EscapeKeeper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        // Reaches the window when no control took the key (a dialog would reject).
+        return e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel);
+    }
+};
+
+// Room in a title bar besides the caption: the window icon and the margins
+// at both ends (a window manager may centre the caption).
+constexpr int kTitleBarReserve = 96;
+
+}  // namespace
+
+void KeepOnEscape(QWidget* window)
 {
+    if (window)
+        window->installEventFilter(new EscapeKeeper(window));
+}
+
+int CaptionWidth(const QString& caption)
+{
+    QFont font = QApplication::font("QWorkspaceTitleBar");
+    font.setBold(true);
+    if (font.pointSizeF() > 0 && font.pointSizeF() < 11)
+        font.setPointSizeF(11);
+    return QFontMetrics(font).horizontalAdvance(caption) + kTitleBarReserve;
+}
+
+void FitCaption(QWidget* window)
+{
+    if (!window)
+        return;
+    const int need = CaptionWidth(window->windowTitle());
+    if (need <= window->width())
+        return;
+    const int shift = (need - window->width()) / 2;
+    for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isWindow())
+            child->move(child->x() + shift, child->y());
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(need, window->height());
+    else
+        window->resize(need, window->height());
+}
+
+namespace {
+
+// What the title bar and borders take from the screen before the window is
+// shown (its frame is known only afterwards).
+const QSize kFrameAllowance{8, 32};
+
+QSize designedSize(QWidget* window)
+{
+    // A window laid out by a layout needs its layout's minimum; a window of
+    // fixed, hand-placed controls needs the size it was drawn with.
+    if (QLayout* layout = window->layout())
+        return layout->totalMinimumSize().expandedTo(window->minimumSize());
+    return window->size();
+}
+
+QSize roomOnScreen(QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize();
+    QSize frame = kFrameAllowance;
+    if (window->isVisible())
+        frame = window->frameGeometry().size() - window->geometry().size();
+    return screen->availableGeometry().size() - frame;
+}
+
+}  // namespace
+
+QScrollArea* FitScrollArea(QWidget* window)
+{
+    return window ? window->findChild<QScrollArea*>(QString::fromLatin1(kFitScrollName),
+                                                      Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+void FitToScreen(QWidget* window)
+{
+    if (!window || FitScrollArea(window))
+        return;
+    const QSize need = designedSize(window);
+    const QSize room = roomOnScreen(window);
+    if (!room.isValid() || (need.width() <= room.width() && need.height() <= room.height()))
+        return;
+
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    const QList<QWidget*> children = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+
+    // The scroll area and its content are made inside the window first, so
+    // the controls never leave the window: their tab order stays as it was.
+    auto* scroll = new QScrollArea(window);
+    scroll->setObjectName(QString::fromLatin1(kFitScrollName));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    content->setObjectName(QString::fromLatin1(kFitContentName));
+    scroll->setWidget(content);
+    // Transparent all the way down: what the window paints behind its
+    // controls (a gradient) still shows.
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    // Moves over the empty parts reach the window, whose mouse-move empties
+    // the description line.
+    for (QWidget* w : {static_cast<QWidget*>(scroll), scroll->viewport(), content})
+        w->setMouseTracking(true);
+
+    if (QLayout* layout = window->layout())
+        content->setLayout(layout);  // takes the controls it lays out along
+    for (QWidget* child : children)
+        if (child->parentWidget() == window && !child->isWindow())
+            child->setParent(content);  // keeps its place and its hidden state
+    content->setMinimumSize(need);
+    content->resize(need);
+
+    auto* frame = new QVBoxLayout(window);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->addWidget(scroll);
+
+    // The window takes what the screen has; a scroll bar takes room from the
+    // other direction.
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    QSize size = need;
+    if (size.height() > room.height())
+        size.rwidth() += bar;
+    if (size.width() > room.width())
+        size.rheight() += bar;
+    size = size.boundedTo(room);
+    if (fixed) {
+        window->setFixedSize(size);
+    } else {
+        window->setMinimumSize(0, 0);
+        window->resize(size);
+    }
+
+    // Keyboard focus brings its whole control into view, with room for its
+    // highlight, however it moved (Tab, Enter, a warning).
+    QPointer<QScrollArea> area = scroll;
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [area](QWidget*, QWidget* now) {
+        if (!area || !now || !area->widget() || !area->widget()->isAncestorOf(now))
+            return;
+        const QRect r(now->mapTo(area->widget(), QPoint(0, 0)), now->size());
+        const QSize view = area->viewport()->size();
+        // A control larger than the view (a grid) shows its beginning.
+        const bool wide = r.width() + 16 > view.width();
+        const bool tall = r.height() + 16 > view.height();
+        area->ensureVisible(wide ? r.left() : r.center().x(), tall ? r.top() : r.center().y(),
+                            wide ? 8 : r.width() / 2 + 8, tall ? 8 : r.height() / 2 + 8);
+    });
 }
 

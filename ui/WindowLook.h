@@ -25,8 +25,26 @@ QColor LinkColour(const QLabel* link);
 // releasing it turns it dark blue again, a click turns it dark blue and runs open.
 void InstallLink(ClickLabel* link, ClickLabel* picture, const std::function<void()>& open);
 
+// Escape does not close a window that is left only through its buttons.
+void KeepOnEscape(QWidget* window);
+
+// Widens a small window whose caption would be cut in its title bar, keeping
+// its controls centred. Call it before FitToScreen.
+void FitCaption(QWidget* window);
+// The width a caption needs in a title bar (bold title font, room for the icon).
+int CaptionWidth(const QString& caption);
+
 // Called by every window after setupUi: when the screen's available area is
 // smaller than the window's designed size, the content scrolls instead of
-// being cut, so nothing is out of reach on a 1024x768 screen.
+// being cut, so nothing is out of reach on a 1024x768 screen. The controls
+// move into a transparent scroll area (kFitScrollName) holding a container
+// (kFitContentName) of the designed size; names, focus, highlights, the
+// description line and what the window paints behind them are unchanged.
+// Calling it again does nothing; a window that fits is left as it is.
 void FitToScreen(QWidget* window);
+class QScrollArea;
+inline constexpr const char* kFitScrollName = "fitScroll";
+inline constexpr const char* kFitContentName = "fitContent";
+// The scroll area FitToScreen gave the window; nullptr when it fits.
+QScrollArea* FitScrollArea(QWidget* window);
 

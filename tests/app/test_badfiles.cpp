@@ -95,8 +95,11 @@ private slots:
         QTest::keyClicks(edit, "qualsiasi");
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(env.messages.shown.size(), 1);
-        QVERIFY2(env.messages.lastText() == kWrong || env.messages.lastText() == kUnreadable,
-                 qPrintable(env.messages.lastText()));
+        if (missing)
+            QCOMPARE(env.messages.lastText(), kUnreadable);
+        else
+            QVERIFY2(env.messages.lastText() == kWrong || env.messages.lastText() == kUnreadable,
+                     qPrintable(env.messages.lastText()));
         QVERIFY(frmPassword->isVisible());
         QVERIFY(!frmAvvio->isVisible());
         QCOMPARE(env.readFile("unins000.dll"), before);

@@ -1,6 +1,8 @@
 // Help, information and credits windows, the launcher's three pictures, and
 // the date picker.
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -179,6 +181,54 @@ private slots:
         });
         RunModal(splash);
         QCOMPARE(env.opener.opened, (QStringList{VARLENDO_MAKER_WEB, VARLENDO_MAKER_WEB}));
+    }
+
+    void creditsCaptionFitsItsTitleBar()
+    {
+        TestEnv env;
+        QWidget owner;
+        TfrmSplash splash(&owner);
+        QVERIFY(splash.windowTitle().startsWith(QLatin1String("Varlendo - ")));
+        QVERIFY(splash.windowTitle().contains(QUrl(QStringLiteral(VARLENDO_MAKER_WEB)).host()));
+        // A bold 11-point title and some room for the window icon.
+        QFont title(QStringLiteral("DejaVu Sans"), 11, QFont::Bold);
+        QVERIFY2(QFontMetrics(title).horizontalAdvance(splash.windowTitle()) + 80 <= splash.width(),
+                 qPrintable(QString::number(splash.width())));
+        QCOMPARE(splash.minimumSize(), splash.maximumSize());
+        // The controls stay centred in the wider window.
+        for (const char* name : {"btnChiudi", "imgLogo"}) {
+            QWidget* w = Control<QWidget>(&splash, name);
+            QVERIFY2(qAbs(w->mapTo(&splash, w->rect().center()).x() - splash.width() / 2) <= 2, name);
+        }
+        QVERIFY(CaptionWidth(QStringLiteral("Varlendo - software realizzato da www.un-nome-molto-lungo.example"))
+                > CaptionWidth(splash.windowTitle()));
+    }
+
+    void escapeLeavesTheSmallWindowsOpen()
+    {
+        TestEnv env;
+        Shell shell;
+        QWidget owner;
+        QStringList stayed;
+        const auto pressEscape = [&](QDialog* d) {
+            QVERIFY(ShowActive(d));
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && d->isAncestorOf(focus) ? focus : d, Qt::Key_Escape);
+            QTest::keyClick(d, Qt::Key_Escape);
+            if (d->isVisible() && d->result() == QDialog::Rejected)
+                stayed << QString::fromLatin1(d->metaObject()->className());
+            // Their own buttons still close them.
+            const char* button = qobject_cast<TfrmCalendario*>(d) ? "btnAnnulla" : "btnChiudi";
+            click(Control<QPushButton>(d, button));
+            QVERIFY(!d->isVisible());
+        };
+        for (int i = 0; i < 4; ++i)
+            env.modal.expect(pressEscape);
+        ShowHelp(&owner, QStringLiteral("Titolo"), QStringLiteral("Testo"));
+        RunModal(new TfrmInfo(&owner));
+        RunModal(new TfrmSplash(&owner));
+        RunModal(new TfrmCalendario(&owner));
+        QCOMPARE(stayed, (QStringList{"TfrmGuida", "TfrmInfo", "TfrmSplash", "TfrmCalendario"}));
     }
 
     void launcherOpensInfoAndCredits()

@@ -205,6 +205,12 @@ private slots:
         QVERIFY(PasswordStore::IsScrambled(old));
         QVERIFY(PasswordStore::Matches(old, QStringLiteral(" segreto ")));
         QVERIFY(!PasswordStore::Matches(old, QStringLiteral("segret")));
+        // What a value deciphers to is trimmed before the comparison.
+        const QString padded = TCrypt::Encripta(QStringLiteral(" \tSEGRETO  "));
+        QVERIFY(PasswordStore::Matches(padded, QStringLiteral("segreto")));
+        QVERIFY(PasswordStore::Matches(padded, QStringLiteral("  Segreto ")));
+        QVERIFY(!PasswordStore::Matches(padded, QStringLiteral("segreto x")));
+        QVERIFY(!PasswordStore::Matches(TCrypt::Encripta(QStringLiteral("SEG RETO")), QStringLiteral("segreto")));
         QVERIFY_THROWS_EXCEPTION(CryptError, PasswordStore::Matches(QStringLiteral("ZZ"), QStringLiteral("x")));
     }
 

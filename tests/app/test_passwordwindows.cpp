@@ -176,16 +176,46 @@ private slots:
         QVERIFY(!button(frmPassword, "cmdOK")->isEnabled());
     }
 
+    void olderScrambledFileWithBlanksAroundOpens()
+    {
+        Program p;
+        p.env.writeFile("unins000.dll", QByteArray("[Accesso]\r\nValore=")
+                                            + TCrypt::Encripta(QStringLiteral("  VECCHIA ")).toLatin1() + "\r\n");
+        QVERIFY(p.opens(QStringLiteral("vecchia")));
+        QVERIFY(p.env.messages.shown.isEmpty());
+        QVERIFY(!p.opens(QStringLiteral("  vecchia x")));
+    }
+
     void missingOrDamagedFile()
     {
         const QString readFailure = QStringLiteral(
             "Attenzione: si \u00E8 verificato un errore durante la procedura di lettura della password. "
             "Si consiglia di reinstallare il software.");
         {
-            Program p;  // no file: every password is wrong
+            // No file: no password could ever match; reinstalling writes the file.
+            Program p;
+            QVERIFY(!p.opens(QStringLiteral("qualsiasi")));
+            QCOMPARE(p.env.messages.shown.size(), 1);
+            QCOMPARE(p.env.messages.lastKind(), Messages::Plain);
+            QCOMPARE(p.env.messages.lastText(), readFailure);
+            QVERIFY(frmPassword->isVisible());
+            QVERIFY(!QFileInfo::exists(p.path()));
+            // The change window cannot read an old password either, and writes nothing.
+            p.env.messages.clear();
+            p.change(QStringLiteral("qualsiasi"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+            QCOMPARE(p.env.messages.shown.size(), 1);
+            QCOMPARE(p.env.messages.lastKind(), Messages::Plain);
+            QCOMPARE(p.env.messages.lastText(), TfrmCambiaPassword::FailureMessage());
+            QVERIFY(frmCambiaPassword->isVisible());
+            QVERIFY(!QFileInfo::exists(p.path()));
+        }
+        {
+            // A file that holds no value stays a wrong password.
+            Program p;
+            p.env.writeFile("unins000.dll", "[Accesso]\nValore=\n");
             QVERIFY(!p.opens(QStringLiteral("qualsiasi")));
             QCOMPARE(p.env.messages.lastKind(), Messages::Warning);
-            QVERIFY(!QFileInfo::exists(p.path()));
+            QCOMPARE(p.env.messages.lastText(), QStringLiteral("Attenzione: password errata."));
         }
         const QByteArray damaged[] = {QByteArray("[Accesso]\nValore=4G\n"),
                                       QByteArray("[Accesso]\nValore=$argon2id$rovinato\n")};

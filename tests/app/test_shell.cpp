@@ -2,10 +2,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <QTest>
 
 #include "TestSupport.h"
+#include "VarlendoConfig.h"
 #include "app/Avvio.h"
+#include "app/Password.h"
 #include "app/Shell.h"
 #include "ui/Widgets.h"
 
@@ -33,11 +36,44 @@ private slots:
     {
         TestEnv env;
         Shell shell;
+        // The 46 windows in their creation order, and the persistent ones, written out here.
+        const QStringList all = {
+            "TfrmPassword", "TfrmAvvio", "TfrmCambiaPassword", "TfrmGuida", "TfrmInfo", "TfrmSplash",
+            "TfrmAnagrafica", "TfrmPartitaIva", "TfrmCodFisc", "TfrmCarta", "TfrmIban", "TfrmAllegaCartella",
+            "TfrmCartella", "TfrmTrovaClienti", "TfrmDaRinnovare", "TfrmExpClienti", "TfrmTariffario",
+            "TfrmTrovaTariffario", "TfrmExpTariffario", "TfrmTariffeScontate", "TfrmStampaTariffa",
+            "TfrmScadenzario", "TfrmExpImminenti", "TfrmExpGiornaliere", "TfrmExpMensili", "TfrmExpScadenzario",
+            "TfrmConfermati", "TfrmNonConfermati", "TfrmTrovaScadenzario", "TfrmDaConfermare", "TfrmMenuServizi",
+            "TfrmServizi", "TfrmCalendario", "TfrmExpServizi", "TfrmNonPagati", "TfrmStampaServizio",
+            "TfrmTrovaServizi", "TfrmMenuRiepCosti", "TfrmRiepCosti", "TfrmMenuProtocollo", "TfrmProtocollo",
+            "TfrmNumerazione", "TfrmExpProtocollo", "TfrmStampaProtocollo", "TfrmTrovaProtocollo",
+            "TfrmRiepProtocollo"};
+        const QStringList persistent = {"TfrmPassword", "TfrmAvvio", "TfrmCambiaPassword", "TfrmAnagrafica",
+                                        "TfrmTariffario", "TfrmScadenzario", "TfrmMenuServizi", "TfrmServizi",
+                                        "TfrmMenuRiepCosti", "TfrmMenuProtocollo", "TfrmProtocollo"};
+        QCOMPARE(all.size(), 46);
+        QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), 46);
+        QCOMPARE(persistent.size(), 11);
+        QStringList names;
+        QStringList kept;
+        for (const WindowSpec& s : WindowTable()) {
+            names << QString::fromLatin1(s.className);
+            if (s.kind == WindowKind::Persistent)
+                kept << QString::fromLatin1(s.className);
+        }
+        QCOMPARE(names, all);
+        QCOMPARE(kept, persistent);
+        // Created in that order: every window that exists, none out of place.
         QStringList expected;
-        for (const WindowSpec& s : WindowTable())
-            if (s.create)
-                expected << QString::fromLatin1(s.className);
+        for (const QString& name : all)
+            if (shell.window(name))
+                expected << name;
         QCOMPARE(shell.createdOrder(), expected);
+        for (const char* built : {"TfrmPassword", "TfrmAvvio", "TfrmCambiaPassword", "TfrmGuida", "TfrmInfo",
+                                  "TfrmSplash", "TfrmAnagrafica", "TfrmPartitaIva", "TfrmCodFisc", "TfrmCarta",
+                                  "TfrmIban", "TfrmAllegaCartella", "TfrmCartella", "TfrmTrovaClienti",
+                                  "TfrmDaRinnovare", "TfrmExpClienti", "TfrmCalendario"})
+            QVERIFY2(shell.createdOrder().contains(QLatin1String(built)), built);
         QCOMPARE(WindowTable().size(), 46);
         QCOMPARE(QString(WindowTable().at(0).className), QString("TfrmPassword"));
         QCOMPARE(QString(WindowTable().at(1).className), QString("TfrmAvvio"));
@@ -46,6 +82,34 @@ private slots:
         QCOMPARE(shell.window("TfrmAvvio"), frmAvvio);
         shell.start();
         QVERIFY(shell.window(shell.createdOrder().first())->isVisible());
+    }
+
+    void theProgramShowsThePasswordWindowBeforeCreatingTheRest()
+    {
+        TestEnv env;
+        QStringList all;
+        for (const WindowSpec& s : WindowTable())
+            if (s.create)
+                all << QString::fromLatin1(s.className);
+        {
+            Shell shell(Shell::Creation::FirstShownFirst);
+            QCOMPARE(shell.createdOrder(), QStringList{"TfrmPassword"});
+            QVERIFY(frmPassword && !frmAvvio);
+            shell.start();
+            QVERIFY(QTest::qWaitForWindowExposed(frmPassword));
+            QTRY_VERIFY(shell.complete());
+            // The same order as when the set is created at once.
+            QCOMPARE(shell.createdOrder(), all);
+            QVERIFY(frmAvvio && !frmAvvio->isVisible());
+        }
+        {
+            // Asking for a window before then completes the set first.
+            Shell shell(Shell::Creation::FirstShownFirst);
+            QWidget* launcher = shell.window("TfrmAvvio");
+            QVERIFY(launcher && launcher == frmAvvio);
+            QVERIFY(shell.complete());
+            QCOMPARE(shell.createdOrder(), all);
+        }
     }
 
     void tilesOpenTheirWorkArea_data()
@@ -81,6 +145,39 @@ private slots:
         QVERIFY(area->isVisible());
         QVERIFY(!frmAvvio->isVisible());
         area->hide();
+    }
+
+    void disabledTileGreysItsCaptionWithItsPicture()
+    {
+        TestEnv env;
+        Shell shell;
+        if (shell.window("TfrmMenuProtocollo"))
+            QSKIP("every work area exists");
+        ShowWindow(frmAvvio);
+        const QRgb active = qRgb(0x1f, 0x3f, 0x8f);
+        // Pixels of the caption's colour, and pixels of any strong colour at all.
+        const auto inks = [&](const char* name, int* activeInk, int* colouredInk) {
+            const QImage img = frmAvvio->findChild<QWidget*>(name)->grab().toImage();
+            *activeInk = *colouredInk = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QRgb p = img.pixel(x, y);
+                    if (qAbs(qRed(p) - qRed(active)) + qAbs(qGreen(p) - qGreen(active)) + qAbs(qBlue(p) - qBlue(active)) < 40)
+                        ++*activeInk;
+                    if (qMax(qRed(p), qMax(qGreen(p), qBlue(p))) - qMin(qRed(p), qMin(qGreen(p), qBlue(p))) > 60)
+                        ++*colouredInk;
+                }
+        };
+        int activeInk = 0, colouredInk = 0;
+        inks("btnAnagrafica", &activeInk, &colouredInk);
+        QVERIFY(frmAvvio->findChild<QWidget*>("btnAnagrafica")->isEnabled());
+        QVERIFY(activeInk > 20);
+        for (const char* name : {"btnProtocollo", "imgProtocollo"}) {
+            QVERIFY(!frmAvvio->findChild<QWidget*>(name)->isEnabled());
+            inks(name, &activeInk, &colouredInk);
+            QVERIFY2(activeInk == 0, name);
+            QVERIFY2(colouredInk < 10, name);  // grey, like the picture beside it
+        }
     }
 
     void tileOfMissingAreaIsDisabled()
@@ -130,8 +227,8 @@ private slots:
         Shell shell;
         ShowWindow(frmAvvio);
         QTest::mouseClick(frmAvvio->findChild<ClickLabel*>("icoSito"), Qt::LeftButton);
-        QCOMPARE(env.opener.opened.size(), 1);
-        QVERIFY(env.opener.opened.first().startsWith("http"));
+        QCOMPARE(env.opener.opened, QStringList{QStringLiteral(VARLENDO_MAKER_WEB)});
+        QVERIFY(!env.opener.opened.first().startsWith(QLatin1Char('"')));
     }
 
     void openerStripsOnePairOfQuotes()

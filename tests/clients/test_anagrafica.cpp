@@ -99,40 +99,85 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
+        QTest::addColumn<QStringList>("also");  // later checks made to fail as well, "edit=text"
         const QString lfcr = "\n\r\n\r";
+        const QString amount = QStringLiteral("Attenzione: l'importo indicato non \u00E8 un numero valido.");
         QTest::newRow("surname") << "txtCognome" << "" << int(Messages::Warning)
                                  << "Attenzione: per salvare la scheda è necessario indicare il cognome del Cliente."
-                                 << "txtCognome";
+                                 << "txtCognome" << QStringList{};
         QTest::newRow("name") << "txtNome" << "" << int(Messages::Warning)
                               << "Attenzione: per salvare la scheda è necessario indicare il nome del Cliente."
-                              << "txtNome";
+                              << "txtNome" << QStringList{};
         QTest::newRow("start date") << "txtDecorrenza" << "" << int(Messages::Warning)
                                     << "Attenzione: per salvare la scheda è necessario indicare la data di decorrenza "
                                        "dell'acquisto rateale effettuato."
-                                    << "txtDecorrenza";
+                                    << "txtDecorrenza" << QStringList{};
         QTest::newRow("due date") << "txtScadenza" << "" << int(Messages::Warning)
                                   << "Attenzione: per salvare la scheda è necessario indicare la data di scadenza "
                                      "della prossima rata."
-                                  << "txtScadenza";
+                                  << "txtScadenza" << QStringList{};
         QTest::newRow("start not a date")
             << "txtDecorrenza" << "31/02/2014" << int(Messages::Plain)
             << "Attenzione: la data di decorrenza 31/02/2014 non esiste." + lfcr
                    + "Per poter salvare la scheda è necessario indicare una data valida nel formato gg/mm/aaaa."
-            << "txtDecorrenza";
+            << "txtDecorrenza" << QStringList{};
         QTest::newRow("due not a date")
             << "txtScadenza" << "1/13/2025" << int(Messages::Plain)
             << "Attenzione: la data di scadenza 1/13/2025 non esiste." + lfcr
                    + "Per poter salvare la scheda è necessario indicare una data valida nel formato gg/mm/aaaa."
-            << "txtScadenza";
+            << "txtScadenza" << QStringList{};
         QTest::newRow("due before start")
             << "txtScadenza" << "19/05/2025" << int(Messages::Plain)
             << "Attenzione: la data di scadenza della prossima rata (19/05/2025) non può essere anteriore a quella "
                "di decorrenza (20/05/2025)." + lfcr
                    + "Per poter salvare la scheda è necessario indicare un intervallo di tempo valido."
-            << "";
+            << "" << QStringList{};
         QTest::newRow("notice") << "txtPreavviso" << "" << int(Messages::Warning)
                                 << "Attenzione: per salvare la scheda è necessario indicare i giorni di preavviso."
-                                << "txtPreavviso";
+                                << "txtPreavviso" << QStringList{};
+        // Several checks fail at once: the first in order is the one reported.
+        const QStringList unreadable = {"txtTotale=1.200 euro", "txtRata=dieci"};
+        QTest::newRow("surname before all") << "txtCognome" << "" << int(Messages::Warning)
+            << "Attenzione: per salvare la scheda è necessario indicare il cognome del Cliente." << "txtCognome"
+            << QStringList{"txtNome=", "txtDecorrenza=", "txtScadenza=", "txtPreavviso="} + unreadable;
+        QTest::newRow("name before the dates") << "txtNome" << "" << int(Messages::Warning)
+            << "Attenzione: per salvare la scheda è necessario indicare il nome del Cliente." << "txtNome"
+            << QStringList{"txtDecorrenza=31/02/2014", "txtScadenza=", "txtPreavviso="} + unreadable;
+        QTest::newRow("start date before due date") << "txtDecorrenza" << "" << int(Messages::Warning)
+            << "Attenzione: per salvare la scheda è necessario indicare la data di decorrenza "
+               "dell'acquisto rateale effettuato."
+            << "txtDecorrenza" << QStringList{"txtScadenza=", "txtPreavviso="} + unreadable;
+        QTest::newRow("due date empty before start not a date")
+            << "txtScadenza" << "" << int(Messages::Warning)
+            << "Attenzione: per salvare la scheda è necessario indicare la data di scadenza della prossima rata."
+            << "txtScadenza" << QStringList{"txtDecorrenza=32/01/2025", "txtPreavviso="} + unreadable;
+        QTest::newRow("start not a date before due not a date")
+            << "txtDecorrenza" << "30/02/2025" << int(Messages::Plain)
+            << "Attenzione: la data di decorrenza 30/02/2025 non esiste." + lfcr
+                   + "Per poter salvare la scheda è necessario indicare una data valida nel formato gg/mm/aaaa."
+            << "txtDecorrenza" << QStringList{"txtScadenza=00/01/2025", "txtPreavviso="} + unreadable;
+        QTest::newRow("due not a date before notice")
+            << "txtScadenza" << "29/02/2025" << int(Messages::Plain)
+            << "Attenzione: la data di scadenza 29/02/2025 non esiste." + lfcr
+                   + "Per poter salvare la scheda è necessario indicare una data valida nel formato gg/mm/aaaa."
+            << "txtScadenza" << QStringList{"txtPreavviso="} + unreadable;
+        QTest::newRow("interval before notice")
+            << "txtScadenza" << "01/01/2025" << int(Messages::Plain)
+            << "Attenzione: la data di scadenza della prossima rata (01/01/2025) non può essere anteriore a quella "
+               "di decorrenza (20/05/2025)." + lfcr
+                   + "Per poter salvare la scheda è necessario indicare un intervallo di tempo valido."
+            << "" << QStringList{"txtPreavviso="} + unreadable;
+        QTest::newRow("notice before amounts") << "txtPreavviso" << "" << int(Messages::Warning)
+            << "Attenzione: per salvare la scheda è necessario indicare i giorni di preavviso." << "txtPreavviso"
+            << unreadable;
+        // Amounts that do not convert come last, and are never rewritten.
+        QTest::newRow("total not a number") << "txtTotale" << "1.200 euro" << int(Messages::Warning) << amount
+                                            << "txtTotale" << QStringList{"txtRata=dieci"};
+        QTest::newRow("instalment not a number") << "txtRata" << "12,50 \u20AC" << int(Messages::Warning) << amount
+                                                 << "txtRata" << QStringList{};
+        QTest::newRow("negative total with blanks is an amount")
+            << "txtTotale" << " -7,5 " << int(Messages::Information)
+            << "La scheda corrente è stata inserita in archivio." << "" << QStringList{};
     }
     void saveChecksInOrder()
     {
@@ -141,15 +186,26 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, message);
         QFETCH(QString, focus);
+        QFETCH(QStringList, also);
         CardFixture f;
         writeClients(f.env, 2);
         const QByteArray before = archiveBytes(f.env);
         type("txtCognome", "Rossi");
         type("txtNome", "Mario");
-        // Every earlier check passes; this field alone fails.
-        type(qPrintable(field), value);
+        // Every earlier check passes; this field fails, and so do the fields of `also`.
+        // Amounts are set as a loaded record would hold them: the key filter keeps such text out.
+        if (field == "txtTotale" || field == "txtRata")
+            edit(qPrintable(field))->setText(value);
+        else
+            type(qPrintable(field), value);
+        for (const QString& setting : also) {
+            const qsizetype eq = setting.indexOf('=');
+            edit(qPrintable(setting.left(eq)))->setText(setting.mid(eq + 1));
+        }
         QWidget* focusBefore = edit("txtCap");
         focusBefore->setFocus();
+        const QString totale = edit("txtTotale")->text();
+        const QString rata = edit("txtRata")->text();
         click("cmdSalva");
         QCOMPARE(f.env.messages.shown.size(), 1);
         QCOMPARE(int(f.env.messages.lastKind()), kind);
@@ -158,8 +214,47 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), edit(qPrintable(focus)));
         else
             QCOMPARE(QApplication::focusWidget(), focusBefore);
+        if (kind == int(Messages::Information)) {
+            QCOMPARE(archiveBytes(f.env).size(), before.size() + 4043);
+            QCOMPARE(ClientLayout().decodeField(archiveBytes(f.env).constData() + 2 * 4043, Client::Totale),
+                     QString("-7,50"));
+            QCOMPARE(label(), QString("3"));
+            return;
+        }
         QCOMPARE(archiveBytes(f.env), before);
         QCOMPARE(label(), QString());
+        // A refused Save rewrites no amount.
+        QCOMPARE(edit("txtTotale")->text(), totale);
+        QCOMPARE(edit("txtRata")->text(), rata);
+    }
+
+    void aStoredAmountThatDoesNotConvertIsNeverRewritten()
+    {
+        CardFixture f;
+        ArchiveBuilder(ClientLayout())
+            .add({{"Cognome", "Rossi"}, {"Nome", "Mario"}, {"Decorrenza", "01/01/2025"}, {"Scadenza", "01/02/2025"},
+                  {"Preavviso", "5"}, {"Totale", "1.200 euro"}, {"Rata", "100"}})
+            .writeTo(f.env.file("Clienti.dak"));
+        const QByteArray before = archiveBytes(f.env);
+        click("cmdPrimo");
+        QCOMPARE(edit("txtTotale")->text(), QString("1.200 euro"));
+        type("txtTelCasa", "02 123456");  // only the phone changes
+        click("cmdSalva");
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QCOMPARE(f.env.messages.lastKind(), Messages::Warning);
+        QCOMPARE(f.env.messages.lastText(), QString("Attenzione: l'importo indicato non \u00E8 un numero valido."));
+        QCOMPARE(QApplication::focusWidget(), edit("txtTotale"));
+        QCOMPARE(edit("txtTotale")->text(), QString("1.200 euro"));
+        QCOMPARE(archiveBytes(f.env), before);
+        // Once the amount is typed again, Save writes it normalised, the readable one too.
+        edit("txtTotale")->selectAll();
+        QTest::keyClicks(edit("txtTotale"), "1200");
+        click("cmdSalva");
+        QCOMPARE(f.env.messages.lastText(), kRecordUpdatedText);
+        const QByteArray after = archiveBytes(f.env);
+        QCOMPARE(ClientLayout().decodeField(after.constData(), Client::Totale), QString("1200,00"));
+        QCOMPARE(ClientLayout().decodeField(after.constData(), Client::Rata), QString("100,00"));
+        QCOMPARE(ClientLayout().decodeField(after.constData(), Client::TelCasa), QString("02 123456"));
     }
 
     void equalDatesSaveIntoAnAbsentArchive()

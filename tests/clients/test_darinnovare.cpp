@@ -4,6 +4,7 @@
 
 #include "ListTestSupport.h"
 #include "TestSupport.h"
+#include "ui/ReportChecks.h"
 #include "app/Shell.h"
 #include "clients/ClientRecord.h"
 #include "clients/DaRinnovare.h"
@@ -145,6 +146,42 @@ private slots:
             QCOMPARE(ListedLines(w).size(), 0);
         });
         QVERIFY(env.messages.shown.isEmpty());
+    }
+
+    void printsTheListInItsOrder()
+    {
+        TestEnv env;
+        Shell shell;
+        ArchiveBuilder(ClientLayout())
+            .add({{"Cognome", "Zanetti"}, {"Scadenza", "01/05/2025"}, {"Preavviso", "0"}, {"Rata", "10,00"}})
+            .add({{"Cognome", "Futuro"}, {"Scadenza", "01/05/2026"}, {"Preavviso", "0"}})
+            .add({{"Cognome", "Abate"}, {"Scadenza", "02/05/2025"}, {"Preavviso", "0"}, {"Rata", "20,00"}})
+            .writeTo(env.file("Clienti.dak"));
+        const QString pdf = env.file("stampa-test.pdf");
+        RunList(env, [&](QDialog* w) {
+            QCOMPARE(ListedNames(w, 30), (QStringList{"Abate", "Zanetti"}));
+            env.print.cancel = true;
+            Click(w, "btnStampa");
+            QVERIFY(!QFile::exists(pdf));
+            env.print.cancel = false;
+            Click(w, "btnStampa");
+            QVERIFY(w->isVisible());
+        });
+        QCOMPARE(env.print.calls, 2);
+        QVERIFY(env.messages.shown.isEmpty());
+        const QVector<QSizeF> pages = PdfPageSizes(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(IsA4(pages.first(), true));
+        if (!HasPdfToText())
+            QSKIP("pdftotext is not installed");
+        const QString text = PdfText(pdf);
+        QVERIFY(text.contains("Riepilogo rate in scadenza o scadute"));
+        QVERIFY(text.contains("Stampa eseguita in data 20/05/2025"));
+        const qsizetype abate = text.indexOf("Abate");
+        QVERIFY(abate >= 0);
+        QVERIFY(text.indexOf("Zanetti") > abate);
+        QVERIFY(text.contains(QStringLiteral("Rata: \u20AC 20,00")));
+        QVERIFY(!text.contains("Futuro"));
     }
 
     void emptyAbsentAndInaccessible()

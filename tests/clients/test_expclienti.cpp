@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTest>
 
@@ -10,6 +11,7 @@
 #include "clients/ClientRecord.h"
 #include "clients/ExpClienti.h"
 #include "core/SafeFile.h"
+#include "ui/WindowLook.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -59,7 +61,7 @@ QByteArray dataRow(const QList<QByteArray>& cells)
 {
     QByteArray out = "<tr>";
     for (int i = 0; i < 25; ++i)
-        out += "<td style=\"text-align: left;\">" + (i < cells.size() ? cells[i] : QByteArray()) + "</td>";
+        out += "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">" + (i < cells.size() ? cells[i] : QByteArray()) + "</td>";
     return out + "</tr>";
 }
 
@@ -118,6 +120,20 @@ void clickPicture(QWidget* w, const char* name)
 }
 
 QTableView* gridOf(QWidget* w) { return Control<QTableView>(w, "grdRecords"); }
+
+// Moves the mouse over a control as a user would: scrolled into view first
+// when the window is larger than the screen.
+void hover(QWidget* control, QPoint at = QPoint())
+{
+    const QPoint to = at.isNull() ? control->rect().center() : at;
+    if (QScrollArea* scroll = FitScrollArea(control->window())) {
+        const QPoint p = control->mapTo(scroll->widget(), to);
+        scroll->ensureVisible(p.x(), p.y());
+    }
+    // Scrolling may have brought it right under the pointer: the pointer still moves onto it.
+    QTest::mouseMove(control, to + QPoint(1, 1));
+    QTest::mouseMove(control, to);
+}
 
 QString cellText(QAbstractItemView* g, int r, int c)
 {
@@ -324,13 +340,13 @@ private slots:
             }
             auto* info = Control<QLabel>(w, "panInfo");
             QCOMPARE(info->text(), QString("Esportazione archivio in Microsoft Excel."));
-            QTest::mouseMove(Control<QWidget>(w, "cmdEsporta"));
+            hover(Control<QWidget>(w, "cmdEsporta"));
             QCOMPARE(info->text(), QString("Esporta l'archivio in formato Microsoft Excel."));
-            QTest::mouseMove(Control<QWidget>(w, "cmdGuida"));
+            hover(Control<QWidget>(w, "cmdGuida"));
             QCOMPARE(info->text(), QString("Visualizza la pagina della guida sensibile al contesto."));
-            QTest::mouseMove(Control<QWidget>(w, "cmdEsci"));
+            hover(Control<QWidget>(w, "cmdEsci"));
             QCOMPARE(info->text(), QString("Esci da questo ambiente di lavoro."));
-            QTest::mouseMove(g->viewport(), QPoint(20, 20));
+            hover(g->viewport(), QPoint(20, 20));
             QCOMPARE(info->text(), QString());
         });
     }

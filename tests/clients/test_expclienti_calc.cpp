@@ -71,18 +71,6 @@ QList<QStringList> parseCsv(const QString& text)
     return rows;
 }
 
-// A spreadsheet reads a digit-only text as a number: compare those as numbers.
-bool sameCell(const QString& expected, const QString& actual)
-{
-    if (!expected.isEmpty() && IsStrANumber(expected)) {
-        QString e = expected;
-        while (e.size() > 1 && e.startsWith(QLatin1Char('0')))
-            e.remove(0, 1);
-        return e == actual;
-    }
-    return expected == actual;
-}
-
 
 }  // namespace
 
@@ -112,6 +100,11 @@ private slots:
             {{"Cognome", "Ivanov"}, {"Nome", QStringLiteral("\u0416enja")},  // stored as "?enja"
              {"ComuneNasc", QStringLiteral("\u041A\u0438\u0435\u0432")}, {"Note", "  spazi attorno  "}},
             {{"Cognome", "Bianchi"}},
+            // Texts a spreadsheet would otherwise take for numbers, dates or formulas.
+            {{"Cognome", "Testi"}, {"Nome", "1e3"}, {"DataNasc", "01/02/2024"}, {"Iva", "01234567890"},
+             {"TelCasa", "0612345678"}, {"TelCel", "+39 06 1234"}, {"Codice", "-5"}, {"Pagamento", "1234,50"},
+             {"NumDoc", "00100"}, {"Note", "=1+1"}, {"Categoria", "50%"}, {"Zona", "=A1&\"x\""},
+             {"Professione", "VERO"}, {"DataRil", "1/2"}, {"Indirizzo", "1.200"}},
         };
         ArchiveBuilder b(ClientLayout());
         for (const Fields& f : clients)
@@ -130,7 +123,7 @@ private slots:
             QTest::mouseClick(Control<ClickLabel>(d, "cmdEsporta"), Qt::LeftButton);
         });
         OpenClientExport(nullptr);
-        QCOMPARE(expected.size(), 3);
+        QCOMPARE(expected.size(), 4);
         QCOMPARE(expected[1][0], QString("Ivanov ?enja"));
         QCOMPARE(expected[1][3], QString("????"));
         QVERIFY(QFileInfo::exists(env.file("Clienti.xls")));
@@ -166,7 +159,7 @@ private slots:
             // A row may end early where its last cells are empty.
             for (int c = 0; c < 25; ++c) {
                 const QString actual = c < got.size() ? got[c] : QString();
-                QVERIFY2(sameCell(Trim(expected[r][c]), actual),
+                QVERIFY2(Trim(expected[r][c]) == actual,
                          qPrintable(QStringLiteral("row %1, column %2: expected \"%3\", read \"%4\"")
                                         .arg(r + 1)
                                         .arg(QString::fromUtf8(table.columns[c].title), expected[r][c], actual)));
@@ -175,6 +168,22 @@ private slots:
         // The note with markup and quotes and the euro sign came back whole.
         QCOMPARE(rows[1][24], QStringLiteral("Pagher\u00E0 \"presto\" <forse> & con l'IVA: 22% di 50 \u20AC"));
         QCOMPARE(rows[2][8], QStringLiteral("\u0416\u0416 9"));
+        // Leading zeros, signs, decimal commas, dates and formulas came back as typed.
+        const QStringList texts = rows[4];
+        QCOMPARE(texts.value(0), QStringLiteral("Testi 1e3"));
+        QCOMPARE(texts.value(2), QStringLiteral("01/02/2024"));
+        QCOMPARE(texts.value(4), QStringLiteral("01234567890"));
+        QCOMPARE(texts.value(5), QStringLiteral("1.200"));
+        QCOMPARE(texts.value(8), QStringLiteral("0612345678"));
+        QCOMPARE(texts.value(9), QStringLiteral("+39 06 1234"));
+        QCOMPARE(texts.value(11), QStringLiteral("VERO"));
+        QCOMPARE(texts.value(14), QStringLiteral("1234,50"));
+        QCOMPARE(texts.value(17), QStringLiteral("00100"));
+        QCOMPARE(texts.value(19), QStringLiteral("1/2"));
+        QCOMPARE(texts.value(21), QStringLiteral("-5"));
+        QCOMPARE(texts.value(22), QStringLiteral("50%"));
+        QCOMPARE(texts.value(23), QStringLiteral("=A1&\"x\""));
+        QCOMPARE(texts.value(24), QStringLiteral("=1+1"));
     }
 };
 

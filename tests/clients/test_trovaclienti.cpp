@@ -6,6 +6,7 @@
 
 #include "ListTestSupport.h"
 #include "TestSupport.h"
+#include "ui/ReportChecks.h"
 #include "app/Shell.h"
 #include "clients/ClientRecord.h"
 #include "clients/TrovaClienti.h"
@@ -396,6 +397,43 @@ private slots:
             QVERIFY(Find(w, "panContainer")->isVisible());
         });
         QCOMPARE(env.messages.shown.size(), 1);
+    }
+
+    void printsTheFoundLinesInListOrder()
+    {
+        TestEnv env;
+        Shell shell;
+        WriteFiveClients(env);
+        const QString pdf = env.file("stampa-test.pdf");
+        QStringList lines;
+        RunSearch(env, "clienti", [&](QDialog* w) {
+            SearchWith(w, {"txtCognome=ss"});
+            lines = ListedLines(w);
+            env.print.cancel = true;
+            Click(w, "btnStampa");
+            QVERIFY(!QFile::exists(pdf));
+            env.print.cancel = false;
+            Click(w, "btnStampa");
+            QVERIFY(w->isVisible());
+        });
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(env.print.calls, 2);
+        QVERIFY(env.messages.shown.isEmpty());
+        const QVector<QSizeF> pages = PdfPageSizes(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(IsA4(pages.first(), true));
+        if (!HasPdfToText())
+            QSKIP("pdftotext is not installed");
+        const QString text = PdfText(pdf);
+        QVERIFY(text.contains("Riepilogo Clienti in archivio"));
+        QVERIFY(text.contains("Stampa eseguita in data 20/05/2025"));
+        qsizetype at = 0;
+        for (const char* name : {"Grossi Anna", "Rossi Mario", "Russo Mario Luigi"}) {
+            const qsizetype found = text.indexOf(QLatin1String(name), at);
+            QVERIFY2(found >= 0, name);
+            at = found;
+        }
+        QVERIFY(!text.contains("Bianchi"));
     }
 
     void windowSetHasItsInstance()

@@ -26,7 +26,7 @@ const QByteArray kTail = "</table></body></html>";
 
 QByteArray cell(const QByteArray& text)
 {
-    return "<td style=\"text-align: left;\">" + text + "</td>";
+    return "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">" + text + "</td>";
 }
 
 QByteArray readAll(const QString& path)

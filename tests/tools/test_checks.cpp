@@ -1,4 +1,6 @@
+#include <QMap>
 #include <QTest>
+#include <utility>
 
 #include "tools/Checks.h"
 
@@ -143,6 +145,35 @@ private slots:
             QVERIFY2(!VatOfficeName(QString::asprintf("%03d", n)).isEmpty(), qPrintable(QString::number(n)));
     }
 
+    // The whole table, against a copy written out independently of the program's.
+    void vatOfficeTableWhole()
+    {
+        const QString copy = QStringLiteral(
+            "001 Torino; 002 Vercelli; 003 Novara; 004 Cuneo; 005 Asti; 006 Alessandria; 007 Aosta; 008 Imperia; "
+            "009 Savona; 010 Genova 1; 011 La Spezia; 012 Varese; 013 Como; 014 Sondrio; 015 Milano 1; 016 Bergamo; "
+            "017 Brescia 1; 018 Pavia; 019 Cremona; 020 Mantova; 021 Bolzano; 022 Trento; 023 Verona; 024 Vicenza; "
+            "025 Belluno; 026 Treviso; 027 Venezia; 028 Padova; 029 Rovigo; 030 Udine; 031 Gorizia; 032 Trieste; "
+            "033 Piacenza; 034 Parma; 035 Reggio Emilia; 036 Modena; 037 Bologna 1; 038 Ferrara; 039 Ravenna; "
+            "040 Forl\u00EC; 041 Pesaro; 042 Ancona; 043 Macerata; 044 Ascoli Piceno; 045 Massa Carrara; 046 Lucca; "
+            "047 Pistoia; 048 Firenze 1; 049 Livorno; 050 Pisa; 051 Arezzo; 052 Siena; 053 Grosseto; 054 Perugia; "
+            "055 Terni; 056 Viterbo; 057 Rieti; 058 Roma 1; 059 Latina; 060 Frosinone; 061 Caserta; 062 Benevento; "
+            "063 Napoli 1; 064 Avellino; 065 Salerno; 066 Aquila; 067 Teramo; 068 Pescara; 069 Chieti; "
+            "070 Campobasso; 071 Foggia; 072 Bari; 073 Taranto; 074 Brindisi; 075 Lecce; 076 Potenza; 077 Matera; "
+            "078 Cosenza; 079 Catanzaro; 080 Reggio Calabria; 081 Trapani; 082 Palermo; 083 Messina; 084 Agrigento; "
+            "085 Caltanissetta; 086 Enna; 087 Catania; 088 Ragusa; 089 Siracusa; 090 Sassari; 091 Nuoro; "
+            "092 Cagliari; 093 Pordenone; 094 Isernia; 095 Oristano; 096 Monza (Milano 2); 097 Prato (Firenze 2); "
+            "098 Brescia 2; 099 Chiavari (Genova 2); 100 Roma 2; 101 Bologna 2; 102 Napoli 2; 120 Bologna 2; "
+            "121 Napoli 2");
+        QMap<QString, QString> offices;
+        for (const QString& entry : copy.split(QStringLiteral("; ")))
+            offices.insert(entry.left(3), entry.mid(4));
+        QCOMPARE(offices.size(), 104);
+        for (int n = 0; n <= 999; ++n) {
+            const QString code = QString::asprintf("%03d", n);
+            QCOMPARE(VatOfficeName(code), offices.value(code));
+        }
+    }
+
     void vatOutcome_data()
     {
         outcomeColumns();
@@ -192,6 +223,27 @@ private slots:
         QCOMPARE(CheckCF(text), valid);
     }
 
+    // The published conversion tables, written out here on their own.
+    void taxCodeTablesWhole()
+    {
+        const QString odd = QStringLiteral(
+            "0=1 1=0 2=5 3=7 4=9 5=13 6=15 7=17 8=19 9=21 "
+            "A=1 B=0 C=5 D=7 E=9 F=13 G=15 H=17 I=19 J=21 K=2 L=4 M=18 N=20 O=11 P=3 Q=6 R=8 S=12 T=14 U=16 V=10 "
+            "W=22 X=25 Y=24 Z=23");
+        const QString even = QStringLiteral(
+            "0=0 1=1 2=2 3=3 4=4 5=5 6=6 7=7 8=8 9=9 "
+            "A=0 B=1 C=2 D=3 E=4 F=5 G=6 H=7 I=8 J=9 K=10 L=11 M=12 N=13 O=14 P=15 Q=16 R=17 S=18 T=19 U=20 "
+            "V=21 W=22 X=23 Y=24 Z=25");
+        for (const auto& [table, value] : {std::pair{odd, &TaxCodeOddValue}, std::pair{even, &TaxCodeEvenValue}}) {
+            const QStringList pairs = table.split(QLatin1Char(' '));
+            QCOMPARE(pairs.size(), 36);
+            for (const QString& pair : pairs)
+                QCOMPARE(value(pair.at(0)), pair.mid(2).toInt());
+            for (QChar c : QStringLiteral("a z-/ \u00C0\u0661"))
+                QCOMPARE(value(c), -1);
+        }
+    }
+
     void taxCodeOutcome_data()
     {
         outcomeColumns();
@@ -235,6 +287,22 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, result);
         QCOMPARE(Vc(text), result);
+    }
+
+    // Every two-digit start of a number beginning with 3, and the other first digits.
+    void cardTypesWhole()
+    {
+        const QMap<QString, QString> three = {
+            {"30", "Diner's Club / Carte Blanche"}, {"31", "JCB"}, {"32", ""},
+            {"33", "JCB"}, {"34", "American Express"}, {"35", "JCB"},
+            {"36", "Diner's Club / Carte Blanche"}, {"37", "American Express"},
+            {"38", "Diner's Club / Carte Blanche"}, {"39", ""}};
+        for (auto it = three.cbegin(); it != three.cend(); ++it)
+            QCOMPARE(CardTypeName(1, it.key() + QStringLiteral("0000000000")), it.value());
+        const QMap<int, QString> others = {{-2, ""}, {-1, ""}, {0, ""},          {2, "Visa"}, {3, "MasterCard"},
+                                           {4, "Discover"}, {5, ""}, {6, ""}, {7, ""}};
+        for (auto it = others.cbegin(); it != others.cend(); ++it)
+            QCOMPARE(CardTypeName(it.key(), QStringLiteral("4111111111111111")), it.value());
     }
 
     void cardOutcome_data()

@@ -81,7 +81,8 @@ private slots:
         QCOMPARE(Control<QLabel>(w.get(), "lblTitolo")->font().pointSize(), 12);
         QCOMPARE(Control<QPushButton>(w.get(), "btnControlla")->text(), QString("Controlla"));
         QCOMPARE(Control<QPushButton>(w.get(), "btnChiudi")->text(), QString("Chiudi"));
-        QVERIFY(Control<QLabel>(w.get(), "imgLogo") && !Control<QLabel>(w.get(), "imgLogo")->pixmap().isNull());
+        QVERIFY(Control<PictureLabel>(w.get(), "imgLogo"));
+        QVERIFY(Control<PictureLabel>(w.get(), "imgLogo")->picture().startsWith(":/art/check_"));
         QVERIFY(Control<QWidget>(w.get(), "shpContainer") && Control<QWidget>(w.get(), "shpCodFisc"));
         QCOMPARE(w->minimumSize(), w->maximumSize());
         const Qt::WindowFlags f = w->windowFlags();

@@ -163,6 +163,11 @@ private slots:
         f.totale->clear();
         f.cognome->setFocus();
         QCOMPARE(f.totale->text(), QString("0,00"));
+        // A stored amount that does not convert is never rewritten on leaving.
+        f.totale->setText("1.200 euro");
+        f.totale->setFocus();
+        f.cognome->setFocus();
+        QCOMPARE(f.totale->text(), QString("1.200 euro"));
     }
 
     void rewriteUpperCasesOnRelease()

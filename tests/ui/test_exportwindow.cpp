@@ -149,7 +149,7 @@ private slots:
         QTest::mouseClick(Control<QWidget>(&w, "cmdEsporta"), Qt::LeftButton);
         const QByteArray file = env.readFile("Prova.xls");
         QCOMPARE(file.count("<tr>"), qsizetype(3));
-        QVERIFY(file.contains("<tr><td style=\"text-align: left;\">Secondo</td><td style=\"text-align: left;\">"
+        QVERIFY(file.contains("<tr><td style=\"text-align: left;\" sdnum=\"1040;0;@\">Secondo</td><td style=\"text-align: left;\" sdnum=\"1040;0;@\">"
                               "Azienda</td></tr><tr>"));
     }
 

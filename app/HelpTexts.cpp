@@ -6,6 +6,7 @@
 #include "clients/ClientHelp.h"
 #include "fees/FeeHelp.h"
 #include "services/ServiceHelp.h"
+#include "tariffs/TariffHelp.h"
 
 namespace {
 
@@ -103,7 +104,8 @@ HelpTopic General()
 
 QVector<HelpTopic> All()
 {
-    return {General(), ClientCard(), ClientExport(), ServiceRegister(), ServiceExport(), FeeSummary()};
+    return {General(),       ClientCard(),    ClientExport(), TariffCard(), TariffExport(),
+            ServiceRegister(), ServiceExport(), FeeSummary()};
 }
 
 }  // namespace HelpTexts

@@ -95,11 +95,10 @@ void TfrmAllegaCartella::pathChanged(int row)
     m_rows[row].apri->setEnabled(!Trim(m_rows[row].file->text()).isEmpty());
 }
 
-QString TfrmAllegaCartella::pathProblem(int row) const
+QString StoredPathProblem(const QString& path)
 {
     // The card keeps a path as Windows-1252 text of at most 250 characters,
     // trimmed: a path that would come back different would open another file.
-    const QString path = m_rows[row].file->text();
     if (path.isEmpty())
         return QString();
     if (Trim(path) != path)
@@ -109,6 +108,11 @@ QString TfrmAllegaCartella::pathProblem(int row) const
     if (path.size() > kPathCapacity)
         return QStringLiteral("Il percorso supera i 250 caratteri.");
     return QString();
+}
+
+QString TfrmAllegaCartella::pathProblem(int row) const
+{
+    return StoredPathProblem(m_rows[row].file->text());
 }
 
 void TfrmAllegaCartella::btnApplicaClick()

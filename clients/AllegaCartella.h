@@ -56,6 +56,10 @@ private:
 
 extern TfrmAllegaCartella* frmAllegaCartella;
 
+// Why a chosen path could not be kept by a card's path field (250
+// characters of Windows-1252 text, trimmed); empty when it can.
+QString StoredPathProblem(const QString& path);
+
 // The caller tags: "anagrafica", "tariffario", "servizi", "protocollo".
 // Opens the attach window for a card, each row pre-filled (trimmed).
 void OpenAttachments(QWidget* owner, const QString& tag, const std::array<QString, 3>& paths,

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -15,6 +17,22 @@
 #include "services/ServiceRecord.h"
 #include "services/Servizi.h"
 #include "ui/Widgets.h"
+#include "ui/WindowLook.h"
+
+// Moves the mouse over a control: scrolled into view first when the window
+// is larger than the screen. The move goes to the control itself, since the
+// offscreen platform may hand a pointer move to the maximised card below.
+inline void Hover(QWidget* control, QPoint at = QPoint())
+{
+    const QPoint to = at.isNull() ? control->rect().center() : at;
+    if (QScrollArea* scroll = FitScrollArea(control->window())) {
+        const QPoint p = control->mapTo(scroll->widget(), to);
+        scroll->ensureVisible(p.x(), p.y());
+    }
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(control->mapToGlobal(to)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &move);
+}
 
 using ServiceFields = QList<QPair<QString, QString>>;
 

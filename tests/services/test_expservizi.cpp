@@ -46,7 +46,7 @@ QByteArray dataRow(const QList<QByteArray>& cells)
 {
     QByteArray out = "<tr>";
     for (int i = 0; i < 17; ++i)
-        out += "<td style=\"text-align: left;\">" + (i < cells.size() ? cells[i] : QByteArray()) + "</td>";
+        out += "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">" + (i < cells.size() ? cells[i] : QByteArray()) + "</td>";
     return out + "</tr>";
 }
 
@@ -130,13 +130,14 @@ private slots:
         ServiceCardFixture f;
         QString title, text;
         RunExport(f, [&](TfrmExpServizi* w) {
+            QVERIFY(ShowActive(w));
+            Hover(Control<ClickLabel>(w, "cmdEsporta"));
+            QCOMPARE(ControlText(w, "panInfo"), QString("Esporta l'archivio in formato Microsoft Excel."));
             f.env.modal.expect([&](QDialog* d) {
                 title = ControlText(d, "lblTitolo");
                 text = ControlText(d, "txtGuida");
             });
             QTest::mouseClick(Control<ClickLabel>(w, "cmdGuida"), Qt::LeftButton);
-            QTest::mouseMove(Control<ClickLabel>(w, "cmdEsporta"));
-            QCOMPARE(ControlText(w, "panInfo"), QString("Esporta l'archivio in formato Microsoft Excel."));
             QTest::mouseClick(Control<ClickLabel>(w, "cmdEsci"), Qt::LeftButton);
             QVERIFY(!w->isVisible());
         });

@@ -67,19 +67,6 @@ QList<QStringList> parseCsv(const QString& text)
     return rows;
 }
 
-// A spreadsheet reads a digit-only text as a number: compare those as numbers.
-bool sameCell(const QString& expected, const QString& actual)
-{
-    if (!expected.isEmpty() && IsStrANumber(expected)) {
-        QString e = expected;
-        while (e.size() > 1 && e.startsWith(QLatin1Char('0')))
-            e.remove(0, 1);
-        return e == actual;
-    }
-    return expected == actual;
-}
-
-
 }  // namespace
 
 class TestExpServiziCalc : public QObject {
@@ -142,12 +129,15 @@ private slots:
             const QStringList& got = rows[r + 1];
             for (int c = 0; c < 17; ++c) {
                 const QString actual = c < got.size() ? got[c] : QString();
-                QVERIFY2(sameCell(Trim(expected[r][c]), actual),
+                QVERIFY2(Trim(expected[r][c]) == actual,
                          qPrintable(QStringLiteral("row %1, column %2: expected \"%3\", read \"%4\"")
                                         .arg(r + 1)
                                         .arg(QString::fromUtf8(table.columns[c].title), expected[r][c], actual)));
             }
         }
+        // Leading zeros stay, and a cell that begins with "=" is text, not a formula.
+        QCOMPARE(rows[1][0], QStringLiteral("007"));
+        QCOMPARE(rows[1][2], QStringLiteral("=SOMMA(A1:A2)"));
         QCOMPARE(rows[1][16], QStringLiteral("S\u00EC"));
         QCOMPARE(rows[1][14], QStringLiteral("Manca \"delega\" <urgente>"));
     }

@@ -7,6 +7,7 @@
 #include "fees/FeeHelp.h"
 #include "protocol/ProtocolHelp.h"
 #include "services/ServiceHelp.h"
+#include "tariffs/TariffHelp.h"
 
 namespace {
 
@@ -104,8 +105,9 @@ HelpTopic General()
 
 QVector<HelpTopic> All()
 {
-    return {General(),        ClientCard(),       ClientExport(),    ServiceRegister(), ServiceExport(),
-            FeeSummary(),     ProtocolRegister(), ProtocolSummary(), ProtocolExport()};
+    return {General(),         ClientCard(),    ClientExport(),     TariffCard(),      TariffExport(),
+            ServiceRegister(), ServiceExport(), FeeSummary(),       ProtocolRegister(), ProtocolSummary(),
+            ProtocolExport()};
 }
 
 }  // namespace HelpTexts

@@ -27,7 +27,10 @@
 #include "services/Servizi.h"
 #include "services/StampaServizio.h"
 #include "services/TrovaServizi.h"
+#include "tariffs/ExpTariffario.h"
 #include "tariffs/StampaTariffa.h"
+#include "tariffs/Tariffario.h"
+#include "tariffs/TariffeScontate.h"
 #include "tariffs/TrovaTariffario.h"
 #include "tools/Carta.h"
 #include "tools/CodFisc.h"
@@ -58,10 +61,10 @@ const QVector<WindowSpec>& WindowTable()
         VL_WINDOW(TfrmTrovaClienti, frmTrovaClienti, PerUse),
         VL_WINDOW(TfrmDaRinnovare, frmDaRinnovare, PerUse),
         VL_WINDOW(TfrmExpClienti, frmExpClienti, PerUse),
-        VL_PENDING(TfrmTariffario, Persistent),
+        VL_WINDOW(TfrmTariffario, frmTariffario, Persistent),
         VL_WINDOW(TfrmTrovaTariffario, frmTrovaTariffario, PerUse),
-        VL_PENDING(TfrmExpTariffario, PerUse),
-        VL_PENDING(TfrmTariffeScontate, PerUse),
+        VL_WINDOW(TfrmExpTariffario, frmExpTariffario, PerUse),
+        VL_WINDOW(TfrmTariffeScontate, frmTariffeScontate, PerUse),
         VL_WINDOW(TfrmStampaTariffa, frmStampaTariffa, PerUse),
         VL_PENDING(TfrmScadenzario, Persistent),
         VL_PENDING(TfrmExpImminenti, PerUse),

@@ -95,7 +95,7 @@ void TfrmAllegaCartella::pathChanged(int row)
     m_rows[row].apri->setEnabled(!Trim(m_rows[row].file->text()).isEmpty());
 }
 
-QString AttachedPathProblem(const QString& path)
+QString StoredPathProblem(const QString& path)
 {
     // The card keeps a path as Windows-1252 text of at most 250 characters,
     // trimmed: a path that would come back different would open another file.
@@ -112,7 +112,7 @@ QString AttachedPathProblem(const QString& path)
 
 QString TfrmAllegaCartella::pathProblem(int row) const
 {
-    return AttachedPathProblem(m_rows[row].file->text());
+    return StoredPathProblem(m_rows[row].file->text());
 }
 
 void TfrmAllegaCartella::btnApplicaClick()

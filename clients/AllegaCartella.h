@@ -56,14 +56,13 @@ private:
 
 extern TfrmAllegaCartella* frmAllegaCartella;
 
+// Why a chosen path could not be kept by a card's path field (250
+// characters of Windows-1252 text, trimmed); empty when it can.
+QString StoredPathProblem(const QString& path);
+
 // The caller tags: "anagrafica", "tariffario", "servizi", "protocollo".
 // Opens the attach window for a card, each row pre-filled (trimmed).
 void OpenAttachments(QWidget* owner, const QString& tag, const std::array<QString, 3>& paths,
                      const std::array<QString, 3>& descs);
 // The same, pre-filled from the card's own lblFile01..03 and lblDesc01..03.
 void OpenAttachments(QWidget* card, const QString& tag);
-
-// Why a chosen path cannot be kept in a card's 250-character path field
-// (blanks at either end, characters the archive cannot hold, too long), as a
-// sentence; empty when it can. Cards that keep a document path use it too.
-QString AttachedPathProblem(const QString& path);

@@ -262,11 +262,11 @@ void TfrmProtocollo::btnSfogliaClick()
                                                       QStringLiteral("Tutti i file (*.*)"));
     switch (choice.status) {
     case FileChoice::Chosen: {
-        const QString problem = AttachedPathProblem(choice.path);
+        const QString problem = StoredPathProblem(choice.path);
         if (!problem.isEmpty()) {
             // Stored cut or changed, the path would name another file.
-            msgWarning(QStringLiteral("Attenzione: il percorso del file selezionato non pu\u00F2 essere salvato "
-                                      "nella scheda.\r\n\r\n")
+            msgWarning(QStringLiteral("Attenzione: il percorso della copia digitale del documento non pu\u00F2 "
+                                      "essere salvato nella scheda.\r\n\r\n")
                            + problem + QStringLiteral(" Rinominare o spostare il file e poi selezionarlo di nuovo."),
                        this);
             return;

@@ -4,7 +4,6 @@
 #include "services/ServiceHelp.h"
 #include "services/TrovaServizi.h"
 #include "ui/Seams.h"
-#include "ui/WindowLook.h"
 #include "ui_ExpServizi.h"
 
 TfrmExpServizi* frmExpServizi = nullptr;
@@ -12,7 +11,6 @@ TfrmExpServizi* frmExpServizi = nullptr;
 TfrmExpServizi::TfrmExpServizi(QWidget* parent) : ExportWindow(parent), ui(new Ui::TfrmExpServizi)
 {
     ui->setupUi(this);
-    FitToScreen(this);
     ExportSpec spec = ServiceExportSpec();
     spec.archivePath = [] { return ServiceCardArchive(); };
     install(std::move(spec), HelpTexts::ServiceExport());

@@ -5,7 +5,6 @@
 #include "services/TrovaServizi.h"
 #include "ui/SearchWindow.h"
 #include "ui/Seams.h"
-#include "ui/WindowLook.h"
 #include "ui_NonPagati.h"
 
 TfrmNonPagati* frmNonPagati = nullptr;
@@ -13,7 +12,6 @@ TfrmNonPagati* frmNonPagati = nullptr;
 TfrmNonPagati::TfrmNonPagati(QWidget* parent) : ListDialog(parent), ui(new Ui::TfrmNonPagati)
 {
     ui->setupUi(this);
-    FitToScreen(this);
     ListDialogConfig c;
     c.caption = QStringLiteral(" Riepilogo servizi non saldati");
     c.list = {QStringLiteral("TfrmNonPagati"), QStringLiteral("Riepilogo servizi non saldati")};

@@ -8,7 +8,6 @@
 
 #include "clients/AllegaCartella.h"
 #include "clients/TrovaClienti.h"
-#include "core/Cp1252.h"
 #include "core/Env.h"
 #include "core/TextRoutines.h"
 #include "services/ExpServizi.h"
@@ -49,19 +48,6 @@ const struct {
     {"txtCliente", "Attenzione: per salvare la scheda \u00E8 necessario indicare il nome del Cliente."},
     {"txtCodFisc", "Attenzione: per salvare la scheda \u00E8 necessario indicare il codice fiscale del Cliente."},
 };
-
-// Why a chosen path could not be kept by the card (250 characters of
-// Windows-1252 text, trimmed); empty when it can.
-QString invoicePathProblem(const QString& path)
-{
-    if (Trim(path) != path)
-        return QStringLiteral("Il percorso inizia o termina con uno spazio.");
-    if (!Cp1252::canEncode(path))
-        return QStringLiteral("Il percorso contiene caratteri che l'archivio non pu\u00F2 conservare.");
-    if (path.size() > ServiceLayout().field(Service::Copia).capacity)
-        return QStringLiteral("Il percorso supera i 250 caratteri.");
-    return QString();
-}
 
 }  // namespace
 
@@ -323,7 +309,7 @@ void TfrmServizi::btnSfogliaClick()
     switch (choice.status) {
     case FileChoice::Chosen: {
         // A path the record could not keep as it is would open another file later.
-        const QString problem = invoicePathProblem(choice.path);
+        const QString problem = StoredPathProblem(choice.path);
         if (!problem.isEmpty()) {
             msgWarning(QStringLiteral("Attenzione: il percorso del file della fattura non pu\u00F2 essere salvato "
                                       "nella scheda.\r\n\r\n")

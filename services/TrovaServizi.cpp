@@ -5,7 +5,6 @@
 #include "services/ServiceRecord.h"
 #include "ui/Seams.h"
 #include "ui/Widgets.h"
-#include "ui/WindowLook.h"
 #include "ui/WindowSet.h"
 #include "ui_TrovaServizi.h"
 
@@ -47,7 +46,6 @@ QString ServiceCardArchive()
 TfrmTrovaServizi::TfrmTrovaServizi(QWidget* parent) : SearchDialog(parent), ui(new Ui::TfrmTrovaServizi)
 {
     ui->setupUi(this);
-    FitToScreen(this);
     install(serviceSearchConfig());
 }
 

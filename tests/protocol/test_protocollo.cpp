@@ -404,7 +404,7 @@ private slots:
         QCOMPARE(f.env.messages.shown.size(), 1);
         QCOMPARE(f.env.messages.lastKind(), Messages::Warning);
         QVERIFY(f.env.messages.lastText().startsWith(
-            QStringLiteral("Attenzione: il percorso del file selezionato non può essere salvato nella scheda.")));
+            QStringLiteral("Attenzione: il percorso della copia digitale del documento non può essere salvato nella scheda.")));
         QCOMPARE(f.text("txtCopia"), QString("/documenti/prima.pdf"));
     }
 

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -15,20 +17,43 @@
 #include "services/ServiceRecord.h"
 #include "services/Servizi.h"
 #include "ui/Widgets.h"
+#include "ui/WindowLook.h"
+
+// Moves the mouse over a control: scrolled into view first when the window
+// is larger than the screen. The move goes to the control itself, since the
+// offscreen platform may hand a pointer move to the maximised card below.
+inline void Hover(QWidget* control, QPoint at = QPoint())
+{
+    const QPoint to = at.isNull() ? control->rect().center() : at;
+    if (QScrollArea* scroll = FitScrollArea(control->window())) {
+        const QPoint p = control->mapTo(scroll->widget(), to);
+        scroll->ensureVisible(p.x(), p.y());
+    }
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(control->mapToGlobal(to)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &move);
+}
 
 using ServiceFields = QList<QPair<QString, QString>>;
 
 constexpr int kServiceSize = 3758;
 
-// A service with every text field of its own ("<name> <index>"), paid.
+// A service with every text field of its own ("<name> <index>"), a tariff
+// of 12,34, a request date of 01/03/2025, paid.
 inline ServiceFields EveryServiceField()
 {
     const RecordLayout& L = ServiceLayout();
     ServiceFields f;
-    for (int i = 0; i < L.fieldCount(); ++i)
-        f << qMakePair(QString::fromLatin1(L.field(i).name),
-                       i == Service::Pagato ? QStringLiteral("S\u00EC")
-                                            : QStringLiteral("%1 %2").arg(L.field(i).name).arg(i));
+    for (int i = 0; i < L.fieldCount(); ++i) {
+        QString value = QStringLiteral("%1 %2").arg(L.field(i).name).arg(i);
+        if (i == Service::Pagato)
+            value = QStringLiteral("S\u00EC");
+        else if (i == Service::Tariffa)
+            value = QStringLiteral("12,34");
+        else if (i == Service::DataRic)
+            value = QStringLiteral("01/03/2025");
+        f << qMakePair(QString::fromLatin1(L.field(i).name), value);
+    }
     return f;
 }
 

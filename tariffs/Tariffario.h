@@ -1,0 +1,61 @@
+// The tariff card: one service of the practice's price list at a time,
+// saved into "Tariffario.dak".
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "core/CardProtocol.h"
+#include "ui/CardBinding.h"
+
+namespace Ui {
+class TfrmTariffario;
+}
+
+class TfrmTariffario : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmTariffario(QWidget* parent = nullptr);
+    ~TfrmTariffario() override;
+
+    void cmdNuovoClick();
+    void cmdDuplicaClick();
+    void cmdSalvaClick();
+    void cmdTrovaClick();
+    void cmdFileClick();
+    void cmdStampaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
+    void cmdEsportaClick();
+    void cmdScontateClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+    void impPersonaClick();
+    void btnCodFiscClick();
+    void btnEmailClick();
+    void btnSfogliaClick();
+    void btnApriClick();
+    void imgCancella01Click();
+    void txtCopiaChange();
+
+    // The card's record protocol, for the windows that reopen a tariff in it.
+    CardProtocol& protocol() { return m_protocol; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void FormShow();
+    void subNuovoRecord();
+    QString text(const char* control) const;
+
+    std::unique_ptr<Ui::TfrmTariffario> ui;
+    CardBinding m_binding;
+    CardProtocol m_protocol;
+};
+
+extern TfrmTariffario* frmTariffario;

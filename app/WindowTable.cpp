@@ -14,6 +14,8 @@
 #include "clients/DaRinnovare.h"
 #include "clients/ExpClienti.h"
 #include "clients/TrovaClienti.h"
+#include "fees/MenuRiepCosti.h"
+#include "fees/RiepCosti.h"
 #include "services/ExpServizi.h"
 #include "services/MenuServizi.h"
 #include "services/NonPagati.h"
@@ -75,8 +77,8 @@ const QVector<WindowSpec>& WindowTable()
         VL_WINDOW(TfrmNonPagati, frmNonPagati, PerUse),
         VL_WINDOW(TfrmStampaServizio, frmStampaServizio, PerUse),
         VL_WINDOW(TfrmTrovaServizi, frmTrovaServizi, PerUse),
-        VL_PENDING(TfrmMenuRiepCosti, Persistent),
-        VL_PENDING(TfrmRiepCosti, PerUse),
+        VL_WINDOW(TfrmMenuRiepCosti, frmMenuRiepCosti, Persistent),
+        VL_WINDOW(TfrmRiepCosti, frmRiepCosti, PerUse),
         VL_PENDING(TfrmMenuProtocollo, Persistent),
         VL_PENDING(TfrmProtocollo, Persistent),
         VL_PENDING(TfrmNumerazione, PerUse),

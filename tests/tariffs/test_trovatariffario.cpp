@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "app/Shell.h"
 #include "clients/ListTestSupport.h"
+#include "ui/ReportChecks.h"
 #include "core/CardProtocol.h"
 #include "core/ListLines.h"
 #include "core/TextRoutines.h"
@@ -219,6 +220,13 @@ private slots:
         QCOMPARE(env.print.lastPageCount, 1);
         QVERIFY(QFileInfo(env.file("stampa-test.pdf")).size() > 0);
         QVERIFY(env.messages.shown.isEmpty());
+        if (!HasPdfToText())
+            QSKIP("pdftotext is not installed");
+        QString text = PdfText(env.file("stampa-test.pdf"));
+        text.replace(QChar(0xFB00), QStringLiteral("ff"));  // the PDF's ligature
+        QVERIFY(text.contains("Tariffario servizi"));
+        QVERIFY(text.indexOf("Modello 730 ordinario") < text.indexOf("Modello RED"));
+        QVERIFY(!text.contains("Calcolo IMU"));
     }
 
     void archiveNotAccessible()

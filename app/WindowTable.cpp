@@ -14,6 +14,8 @@
 #include "clients/DaRinnovare.h"
 #include "clients/ExpClienti.h"
 #include "clients/TrovaClienti.h"
+#include "fees/MenuRiepCosti.h"
+#include "fees/RiepCosti.h"
 #include "protocol/ExpProtocollo.h"
 #include "protocol/MenuProtocollo.h"
 #include "protocol/Numerazione.h"
@@ -82,8 +84,8 @@ const QVector<WindowSpec>& WindowTable()
         VL_WINDOW(TfrmNonPagati, frmNonPagati, PerUse),
         VL_WINDOW(TfrmStampaServizio, frmStampaServizio, PerUse),
         VL_WINDOW(TfrmTrovaServizi, frmTrovaServizi, PerUse),
-        VL_PENDING(TfrmMenuRiepCosti, Persistent),
-        VL_PENDING(TfrmRiepCosti, PerUse),
+        VL_WINDOW(TfrmMenuRiepCosti, frmMenuRiepCosti, Persistent),
+        VL_WINDOW(TfrmRiepCosti, frmRiepCosti, PerUse),
         VL_WINDOW(TfrmMenuProtocollo, frmMenuProtocollo, Persistent),
         VL_WINDOW(TfrmProtocollo, frmProtocollo, Persistent),
         VL_WINDOW(TfrmNumerazione, frmNumerazione, PerUse),

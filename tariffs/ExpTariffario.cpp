@@ -3,7 +3,6 @@
 #include "tariffs/TariffExport.h"
 #include "tariffs/TariffHelp.h"
 #include "ui/Seams.h"
-#include "ui/WindowLook.h"
 #include "ui_ExpTariffario.h"
 
 TfrmExpTariffario* frmExpTariffario = nullptr;
@@ -11,7 +10,6 @@ TfrmExpTariffario* frmExpTariffario = nullptr;
 TfrmExpTariffario::TfrmExpTariffario(QWidget* parent) : ExportWindow(parent), ui(new Ui::TfrmExpTariffario)
 {
     ui->setupUi(this);
-    FitToScreen(this);
     install(TariffExportSpec(), HelpTexts::TariffExport());
 }
 

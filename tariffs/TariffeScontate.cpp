@@ -6,7 +6,6 @@
 #include "tariffs/TrovaTariffario.h"
 #include "ui/SearchWindow.h"
 #include "ui/Seams.h"
-#include "ui/WindowLook.h"
 #include "ui_TariffeScontate.h"
 
 TfrmTariffeScontate* frmTariffeScontate = nullptr;
@@ -14,7 +13,6 @@ TfrmTariffeScontate* frmTariffeScontate = nullptr;
 TfrmTariffeScontate::TfrmTariffeScontate(QWidget* parent) : ListDialog(parent), ui(new Ui::TfrmTariffeScontate)
 {
     ui->setupUi(this);
-    FitToScreen(this);
     ListDialogConfig c;
     c.caption = QStringLiteral(" Riepilogo servizi con tariffa scontata");
     c.list = {QStringLiteral("TfrmTariffeScontate"), QStringLiteral("Riepilogo servizi con tariffa scontata")};

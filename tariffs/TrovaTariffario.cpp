@@ -4,7 +4,6 @@
 #include "tariffs/TariffLists.h"
 #include "tariffs/TariffRecord.h"
 #include "ui/Seams.h"
-#include "ui/WindowLook.h"
 #include "ui/Widgets.h"
 #include "ui_TrovaTariffario.h"
 
@@ -54,7 +53,6 @@ const HandOverTable& TariffHandOver()
 TfrmTrovaTariffario::TfrmTrovaTariffario(QWidget* parent) : SearchDialog(parent), ui(new Ui::TfrmTrovaTariffario)
 {
     ui->setupUi(this);
-    FitToScreen(this);
     install(tariffSearchConfig());
 }
 

@@ -1,6 +1,5 @@
 #include "ui/DocumentPrint.h"
 
-#include <QKeyEvent>
 #include <QShowEvent>
 
 #include "core/TextRoutines.h"
@@ -53,8 +52,10 @@ DocumentPrintWindow::DocumentPrintWindow(QWidget* parent, DocumentSheet sheet)
     : QDialog(parent), ui(new Ui::TfrmStampaScheda), m_sheet(std::move(sheet))
 {
     ui->setupUi(this);
+    FitCaption(this);
     FitToScreen(this);
     SetFixedFrame(this);
+    KeepOnEscape(this);  // left only through its buttons
     connect(ui->btnAnnulla, &QPushButton::clicked, this, &DocumentPrintWindow::btnAnnullaClick);
     connect(ui->btnStampa, &QPushButton::clicked, this, &DocumentPrintWindow::btnStampaClick);
 }
@@ -66,16 +67,6 @@ void DocumentPrintWindow::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!e->spontaneous())
         CentreOnOwner(this);
-}
-
-void DocumentPrintWindow::keyPressEvent(QKeyEvent* e)
-{
-    // Left only through its buttons.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 void DocumentPrintWindow::btnAnnullaClick()

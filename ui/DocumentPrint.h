@@ -52,7 +52,6 @@ public:
 protected:
     DocumentPrintWindow(QWidget* parent, DocumentSheet sheet);
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     std::unique_ptr<Ui::TfrmStampaScheda> ui;

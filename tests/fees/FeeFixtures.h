@@ -9,6 +9,14 @@
 
 using ServiceFields = QList<QPair<QString, QString>>;
 
+inline void WriteServices(const QString& path, const QList<ServiceFields>& services)
+{
+    ArchiveBuilder b(ServiceLayout());
+    for (const ServiceFields& s : services)
+        b.add(s);
+    b.writeTo(path);
+}
+
 // Five services of 2025: two clients with "RSS" in their tax code, two
 // types containing "consul", dates on both edges of March.
 inline void WriteFiveServices(const QString& path)

@@ -1,10 +1,13 @@
 // Tariff archives for the tests of the tariff windows.
 #pragma once
 
+#include <QScrollArea>
 #include <QStringList>
+#include <QTest>
 
 #include "TestSupport.h"
 #include "tariffs/TariffRecord.h"
+#include "ui/WindowLook.h"
 
 using TariffFields = QList<QPair<QString, QString>>;
 
@@ -33,4 +36,18 @@ inline QStringList TariffControls()
     for (int i = 0; i < TariffLayout().fieldCount(); ++i)
         names << QString::fromLatin1(TariffLayout().field(i).control);
     return names;
+}
+
+// Moves the mouse over a control as a user would: scrolled into view first
+// when the window is larger than the screen.
+inline void Hover(QWidget* control, QPoint at = QPoint())
+{
+    const QPoint to = at.isNull() ? control->rect().center() : at;
+    if (QScrollArea* scroll = FitScrollArea(control->window())) {
+        const QPoint p = control->mapTo(scroll->widget(), to);
+        scroll->ensureVisible(p.x(), p.y());
+    }
+    // Scrolling may have brought it right under the pointer: the pointer still moves onto it.
+    QTest::mouseMove(control, to + QPoint(1, 1));
+    QTest::mouseMove(control, to);
 }

@@ -10,7 +10,6 @@
 #include "TariffTestSupport.h"
 #include "TestSupport.h"
 #include "core/CardProtocol.h"
-#include "core/Spreadsheet.h"
 #include "tariffs/ExpTariffario.h"
 #include "tariffs/TariffExport.h"
 #include "ui/ExportWindow.h"
@@ -46,27 +45,11 @@ QByteArray headerRow()
     return out + "</tr>";
 }
 
-// How the one writer opens a data cell; its form is the writer's own concern.
-QByteArray dataCellOpening()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("probe.xls");
-    SpreadsheetWriter w(path, "S", {{"T", 1}});
-    w.addRow(QStringList{"x"});
-    w.finish();
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    const QByteArray bytes = f.readAll();
-    const int row = int(bytes.indexOf("<tr>", bytes.indexOf("</tr>"))) + 4;
-    return bytes.mid(row, bytes.indexOf("x</td>", row) - row);
-}
-
 QByteArray dataRow(const QList<QByteArray>& cells)
 {
-    static const QByteArray open = dataCellOpening();
     QByteArray out = "<tr>";
     for (int i = 0; i < 17; ++i)
-        out += open + (i < cells.size() ? cells[i] : QByteArray()) + "</td>";
+        out += "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">" + (i < cells.size() ? cells[i] : QByteArray()) + "</td>";
     return out + "</tr>";
 }
 
@@ -214,13 +197,13 @@ private slots:
             }
             auto* info = Control<QLabel>(w, "panInfo");
             QCOMPARE(info->text(), QString("Esportazione archivio in Microsoft Excel."));
-            QTest::mouseMove(Control<QWidget>(w, "cmdEsporta"));
+            Hover(Control<QWidget>(w, "cmdEsporta"));
             QCOMPARE(info->text(), QString("Esporta l'archivio in formato Microsoft Excel."));
-            QTest::mouseMove(Control<QWidget>(w, "cmdGuida"));
+            Hover(Control<QWidget>(w, "cmdGuida"));
             QCOMPARE(info->text(), QString("Visualizza la pagina della guida sensibile al contesto."));
-            QTest::mouseMove(Control<QWidget>(w, "cmdEsci"));
+            Hover(Control<QWidget>(w, "cmdEsci"));
             QCOMPARE(info->text(), QString("Esci da questo ambiente di lavoro."));
-            QTest::mouseMove(g->viewport(), QPoint(20, 20));
+            Hover(g->viewport(), QPoint(20, 20));
             QCOMPARE(info->text(), QString());
         });
     }

@@ -13,7 +13,6 @@
 
 #include "TariffTestSupport.h"
 #include "TestSupport.h"
-#include "core/Spreadsheet.h"
 #include "core/TextRoutines.h"
 #include "tariffs/ExpTariffario.h"
 #include "tariffs/TariffExport.h"
@@ -68,21 +67,6 @@ QList<QStringList> parseCsv(const QString& text)
         rows << row;
     }
     return rows;
-}
-
-// How the one writer opens a data cell.
-QByteArray dataCellOpening()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("probe.xls");
-    SpreadsheetWriter w(path, "S", {{"T", 1}});
-    w.addRow(QStringList{"x"});
-    w.finish();
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    const QByteArray bytes = f.readAll();
-    const int row = int(bytes.indexOf("<tr>", bytes.indexOf("</tr>"))) + 4;
-    return bytes.mid(row, bytes.indexOf("x</td>", row) - row);
 }
 
 // Exports the tariffs through the window and reads the file back through
@@ -176,8 +160,6 @@ private slots:
 
     void amountsCodesAndFormulasStayText()
     {
-        if (!dataCellOpening().contains("sdnum"))
-            QSKIP("the spreadsheet writer does not mark data cells as text yet");
         TestEnv env;
         QList<QStringList> expected;
         const QList<QStringList> rows = exportAndReadBack(env, {

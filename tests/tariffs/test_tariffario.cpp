@@ -689,9 +689,6 @@ private slots:
     {
         CardFixture f;
         SetControlText(frmTariffario, "txtCopia", "/modulo.pdf");  // Apri is enabled
-        // The whole card on the screen, whatever the test screen's size.
-        frmTariffario->setWindowState(Qt::WindowNoState);
-        frmTariffario->setGeometry(0, 0, 1280, 800);
         const QList<QPair<const char*, QString>> texts = {
             {"cmdDuplica", "Prepara la schermata per l'inserimento di una nuova scheda duplicando i dati correnti."},
             {"cmdScontate", "Visualizza il riepilogo dei servizi con tariffa scontata."},
@@ -702,10 +699,10 @@ private slots:
             {"imgCancella01", "Cancella la copia digitale del modulo per la richiesta del servizio."},
         };
         for (const auto& t : texts) {
-            QTest::mouseMove(frmTariffario->findChild<QWidget*>(QString::fromLatin1(t.first)));
+            Hover(frmTariffario->findChild<QWidget*>(QString::fromLatin1(t.first)));
             QCOMPARE(ControlText(frmTariffario, "panInfo"), t.second);
         }
-        QTest::mouseMove(frmTariffario->findChild<QWidget*>("panRecord"), QPoint(2, 2));
+        Hover(frmTariffario->findChild<QWidget*>("panRecord"), QPoint(2, 2));
         QCOMPARE(ControlText(frmTariffario, "panInfo"), QString());
     }
 

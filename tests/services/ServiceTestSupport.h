@@ -22,7 +22,7 @@
 // Moves the mouse over a control: scrolled into view first when the window
 // is larger than the screen. The move goes to the control itself, since the
 // offscreen platform may hand a pointer move to the maximised card below.
-inline void Hover(QWidget* control, QPoint at = QPoint())
+inline void HoverControl(QWidget* control, QPoint at = QPoint())
 {
     const QPoint to = at.isNull() ? control->rect().center() : at;
     if (QScrollArea* scroll = FitScrollArea(control->window())) {

@@ -131,7 +131,7 @@ private slots:
         QString title, text;
         RunExport(f, [&](TfrmExpServizi* w) {
             QVERIFY(ShowActive(w));
-            Hover(Control<ClickLabel>(w, "cmdEsporta"));
+            HoverControl(Control<ClickLabel>(w, "cmdEsporta"));
             QCOMPARE(ControlText(w, "panInfo"), QString("Esporta l'archivio in formato Microsoft Excel."));
             f.env.modal.expect([&](QDialog* d) {
                 title = ControlText(d, "lblTitolo");

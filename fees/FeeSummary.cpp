@@ -1,5 +1,9 @@
 #include "fees/FeeSummary.h"
 
+#include <exception>
+#include <thread>
+#include <vector>
+
 #include "core/AmountTotal.h"
 #include "core/RecordArchive.h"
 #include "core/TextRoutines.h"
@@ -7,6 +11,8 @@
 #include "services/ServiceRecord.h"
 
 namespace {
+
+constexpr int kMaxParts = 4;
 
 const QString kLfCr = QStringLiteral("\n\r\n\r");
 
@@ -115,6 +121,18 @@ public:
 
     void skip() { ++m_summary.skipped; }
 
+    // Takes the choices of a later part of the archive.
+    void merge(FeeSelection& later)
+    {
+        m_summary.skipped += later.m_summary.skipped;
+        if (!m_total.add(later.m_total)) {
+            // Beyond any real sum; the lines still match the total shown.
+            m_summary.skipped += int(later.m_summary.entries.size());
+            return;
+        }
+        m_summary.entries += std::move(later.m_summary.entries);
+    }
+
     FeeSummary finish()
     {
         SortListEntries(m_summary.entries);
@@ -212,16 +230,51 @@ FeeSummary SummariseFees(const FeeRequest& request, const QVector<QByteArray>& r
     return selection.finish();
 }
 
-FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request)
+FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request, int recordsPerPart)
 {
-    FeeSelection selection(request);
     RecordArchive archive(path, ServiceLayout().size(), RecordArchive::Access::Read);
-    archive.forEach([&](int number, const char* record) {
-        selection.visit(number, record);
-        return true;
-    });
+    const int count = archive.count();
+    // A large archive is read in a few parts at once, each part chosen and
+    // summed on its own, then joined in archive order: the same lines and
+    // total as reading it in one go, in a fraction of the time.
+    const int cores = int(std::thread::hardware_concurrency());
+    const int perPart = qMax(1, recordsPerPart);
+    const int parts = count >= perPart * 2 ? qBound(1, qMin(cores, count / perPart), kMaxParts) : 1;
+    std::vector<FeeSelection> selections(static_cast<size_t>(parts), FeeSelection(request));
+    std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
+    auto readPart = [&](int part) {
+        try {
+            const int first = int(qint64(count) * part / parts) + 1;
+            const int last = int(qint64(count) * (part + 1) / parts);
+            FeeSelection& selection = selections[size_t(part)];
+            archive.forEach(first, last, [&](int number, const char* record) {
+                selection.visit(number, record);
+                return true;
+            });
+        } catch (...) {
+            failures[size_t(part)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    int started = 1;
+    try {
+        for (; started < parts; ++started)
+            helpers.emplace_back(readPart, started);
+    } catch (...) {
+        // No thread to spare: this thread reads the rest itself.
+    }
+    for (int part = started; part < parts; ++part)
+        readPart(part);
+    readPart(0);
+    for (std::thread& t : helpers)
+        t.join();
     archive.close();
-    return selection.finish();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    for (int part = 1; part < parts; ++part)
+        selections[0].merge(selections[size_t(part)]);
+    return selections[0].finish();
 }
 
 QString SkippedFeesText(int skipped)

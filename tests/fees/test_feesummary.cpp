@@ -284,6 +284,41 @@ private slots:
         QCOMPARE(IsDate(Trim(stored)), listed || !skipped);
     }
 
+    void readingInPartsGivesTheSameSummary()
+    {
+        // Lines of equal text from different parts, damaged records in several
+        // parts, filters and a range: read in parts of a few records or in
+        // one go, the summary is the same.
+        TestEnv env;
+        ArchiveBuilder b(ServiceLayout());
+        QVector<QByteArray> records;
+        for (int i = 1; i <= 61; ++i) {
+            const QString date = i % 13 == 0 ? QStringLiteral("31/02/2025")
+                                             : QStringLiteral("%1/03/2025").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+            const ServiceFields fields = {{"ID", QStringLiteral("S%1").arg(i % 7)}, {"Tipologia", "Consulenza"},
+                                          {"Tariffa", i % 17 == 0 ? QStringLiteral("x") : QStringLiteral("%1,%2").arg(i).arg(i % 100)},
+                                          {"DataRic", date}, {"CodFisc", i % 3 ? "RSSMRA80" : "BNCNNA70"}};
+            b.add(fields);
+            records << service(fields);
+        }
+        b.writeTo(env.file("2025.ser"));
+        for (const FeeRequest& r : {request("", "", "01/03/2025", "31/03/2025"), request("rss", "consul", "05/03/2025", "20/03/2025")}) {
+            const FeeSummary whole = SummariseFees(r, records);
+            QVERIFY(whole.skipped > 0);
+            for (int perPart : {1, 5, 20, 1000}) {
+                const FeeSummary parts = SummariseFeeArchive(env.file("2025.ser"), r, perPart);
+                QCOMPARE(parts.entries.size(), whole.entries.size());
+                for (int i = 0; i < whole.entries.size(); ++i) {
+                    QCOMPARE(parts.entries[i].line, whole.entries[i].line);
+                    QCOMPARE(parts.entries[i].record, whole.entries[i].record);
+                }
+                QCOMPARE(parts.total, whole.total);
+                QCOMPARE(parts.skipped, whole.skipped);
+                QCOMPARE(parts.interval, whole.interval);
+            }
+        }
+    }
+
     void archiveAbsentIsCreatedEmpty()
     {
         TestEnv env;

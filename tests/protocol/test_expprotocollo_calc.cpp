@@ -73,7 +73,7 @@ private slots:
                          {"Categoria", "Fatture"}, {"Collocazione", "Armadio 2, ripiano 3"},
                          {"Oggetto", QStringLiteral("Fattura <n. 12> & \"nota\" di credito da 50 \u20AC")},
                          {"DataSpe", "05/03/2025"}, {"DataRic", "06/03/2025"}, {"Formato", "A4"}, {"Pagine", "012"},
-                         {"Riferimenti", "Prot. 12/2024; 13/2024"}, {"Note", "  spazi  "}, {"Mittente", "Studio"},
+                         {"Riferimenti", "=SOMMA(1;2)"}, {"Note", "  spazi  "}, {"Mittente", "Studio"},
                          {"RecapitoMit", "0543 123456"}, {"Destinatario", QStringLiteral("Citt\u00E0")},
                          {"RecapitoDes", "Via Po 2"}},
                         Document(2, "03/01/2025", "Interna"), {{"Numero", "3"}}});

@@ -4,7 +4,10 @@
 
 #include "VarlendoConfig.h"
 #include "clients/ClientHelp.h"
+#include "fees/FeeHelp.h"
+#include "protocol/ProtocolHelp.h"
 #include "schedule/ScheduleHelp.h"
+#include "services/ServiceHelp.h"
 #include "tariffs/TariffHelp.h"
 
 namespace {
@@ -103,7 +106,10 @@ HelpTopic General()
 
 QVector<HelpTopic> All()
 {
-    return {General(), ClientCard(), ClientExport(), TariffCard(), TariffExport(), ScheduleWindow(), ScheduleDatedLists(), ScheduleExport()};
+    return {General(), ClientCard(), ClientExport(), TariffCard(), TariffExport(),
+            ServiceRegister(), ServiceExport(), FeeSummary(),
+            ScheduleWindow(), ScheduleDatedLists(), ScheduleExport(),
+            ProtocolRegister(), ProtocolSummary(), ProtocolExport()};
 }
 
 }  // namespace HelpTexts

@@ -14,6 +14,15 @@
 #include "clients/DaRinnovare.h"
 #include "clients/ExpClienti.h"
 #include "clients/TrovaClienti.h"
+#include "fees/MenuRiepCosti.h"
+#include "fees/RiepCosti.h"
+#include "protocol/ExpProtocollo.h"
+#include "protocol/MenuProtocollo.h"
+#include "protocol/Numerazione.h"
+#include "protocol/Protocollo.h"
+#include "protocol/RiepProtocollo.h"
+#include "protocol/StampaProtocollo.h"
+#include "protocol/TrovaProtocollo.h"
 #include "schedule/Confermati.h"
 #include "schedule/DaConfermare.h"
 #include "schedule/ExpGiornaliere.h"
@@ -23,6 +32,12 @@
 #include "schedule/NonConfermati.h"
 #include "schedule/Scadenzario.h"
 #include "schedule/TrovaScadenzario.h"
+#include "services/ExpServizi.h"
+#include "services/MenuServizi.h"
+#include "services/NonPagati.h"
+#include "services/Servizi.h"
+#include "services/StampaServizio.h"
+#include "services/TrovaServizi.h"
 #include "tariffs/ExpTariffario.h"
 #include "tariffs/StampaTariffa.h"
 #include "tariffs/Tariffario.h"
@@ -71,22 +86,22 @@ const QVector<WindowSpec>& WindowTable()
         VL_WINDOW(TfrmNonConfermati, frmNonConfermati, PerUse),
         VL_WINDOW(TfrmTrovaScadenzario, frmTrovaScadenzario, PerUse),
         VL_WINDOW(TfrmDaConfermare, frmDaConfermare, PerUse),
-        VL_PENDING(TfrmMenuServizi, Persistent),
-        VL_PENDING(TfrmServizi, Persistent),
+        VL_WINDOW(TfrmMenuServizi, frmMenuServizi, Persistent),
+        VL_WINDOW(TfrmServizi, frmServizi, Persistent),
         VL_WINDOW(TfrmCalendario, frmCalendario, PerUse),
-        VL_PENDING(TfrmExpServizi, PerUse),
-        VL_PENDING(TfrmNonPagati, PerUse),
-        VL_PENDING(TfrmStampaServizio, PerUse),
-        VL_PENDING(TfrmTrovaServizi, PerUse),
-        VL_PENDING(TfrmMenuRiepCosti, Persistent),
-        VL_PENDING(TfrmRiepCosti, PerUse),
-        VL_PENDING(TfrmMenuProtocollo, Persistent),
-        VL_PENDING(TfrmProtocollo, Persistent),
-        VL_PENDING(TfrmNumerazione, PerUse),
-        VL_PENDING(TfrmExpProtocollo, PerUse),
-        VL_PENDING(TfrmStampaProtocollo, PerUse),
-        VL_PENDING(TfrmTrovaProtocollo, PerUse),
-        VL_PENDING(TfrmRiepProtocollo, PerUse),
+        VL_WINDOW(TfrmExpServizi, frmExpServizi, PerUse),
+        VL_WINDOW(TfrmNonPagati, frmNonPagati, PerUse),
+        VL_WINDOW(TfrmStampaServizio, frmStampaServizio, PerUse),
+        VL_WINDOW(TfrmTrovaServizi, frmTrovaServizi, PerUse),
+        VL_WINDOW(TfrmMenuRiepCosti, frmMenuRiepCosti, Persistent),
+        VL_WINDOW(TfrmRiepCosti, frmRiepCosti, PerUse),
+        VL_WINDOW(TfrmMenuProtocollo, frmMenuProtocollo, Persistent),
+        VL_WINDOW(TfrmProtocollo, frmProtocollo, Persistent),
+        VL_WINDOW(TfrmNumerazione, frmNumerazione, PerUse),
+        VL_WINDOW(TfrmExpProtocollo, frmExpProtocollo, PerUse),
+        VL_WINDOW(TfrmStampaProtocollo, frmStampaProtocollo, PerUse),
+        VL_WINDOW(TfrmTrovaProtocollo, frmTrovaProtocollo, PerUse),
+        VL_WINDOW(TfrmRiepProtocollo, frmRiepProtocollo, PerUse),
     };
     return table;
 }

@@ -43,6 +43,16 @@ bool AmountTotal::add(const QString& amountText)
     return true;
 }
 
+bool AmountTotal::add(const AmountTotal& other)
+{
+    const __int128 total = m_scaled + other.m_scaled;
+    if (total > kLimit || total < -kLimit)
+        return false;
+    m_scaled = total;
+    m_count += other.m_count;
+    return true;
+}
+
 QString AmountTotal::text() const
 {
     const bool negative = m_scaled < 0;

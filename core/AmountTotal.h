@@ -13,6 +13,9 @@ public:
     // The total in the amount form: rounded half up to four decimals, at
     // least two ("0,00" for an empty total).
     QString text() const;
+    // Adds another running total (the parts of one sum kept apart). False,
+    // adding nothing, when the sum would leave the range.
+    bool add(const AmountTotal& other);
     int count() const { return m_count; }
 
 private:

@@ -405,11 +405,17 @@ int RecordArchive::append(const QByteArray& record)
 
 void RecordArchive::forEach(const std::function<bool(int, const char*)>& visit) const
 {
-    const int total = count();
+    forEach(1, count(), visit);
+}
+
+void RecordArchive::forEach(int from, int to, const std::function<bool(int, const char*)>& visit) const
+{
+    if (from < 1 || to > count())
+        fail("record number out of range");
     const int perBlock = qMax(1, (1 << 20) / m_size);
     QByteArray block;
-    for (int first = 1; first <= total; first += perBlock) {
-        const int inBlock = qMin(perBlock, total - first + 1);
+    for (int first = from; first <= to; first += perBlock) {
+        const int inBlock = qMin(perBlock, to - first + 1);
         const qint64 bytes = qint64(inBlock) * m_size;
         block.resize(bytes);
         const off_t offset = off_t(first - 1) * m_size;

@@ -42,6 +42,9 @@ public:
     // Records 1..count in file order, read in large blocks. The callback gets
     // the record number and a pointer to recordSize bytes; return false to stop.
     void forEach(const std::function<bool(int, const char*)>& visit) const;
+    // The same over records first..last only (1-based, within 1..count).
+    // Several threads may read disjoint ranges of one open archive at once.
+    void forEach(int first, int last, const std::function<bool(int, const char*)>& visit) const;
     void close();
 
     int recordSize() const { return m_size; }

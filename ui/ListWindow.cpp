@@ -225,7 +225,14 @@ ListDialog::ListDialog(QWidget* parent) : FixedDialog(parent) {}
 void ListDialog::install(ListDialogConfig config)
 {
     m_config = std::move(config);
-    fixSize();
+    if (m_config.maximised) {
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                       | Qt::WindowCloseButtonHint);
+        setWindowState(Qt::WindowMaximized);
+        FitToScreen(this);
+    } else {
+        fixSize();
+    }
     setWindowTitle(m_config.caption);
     m_list = new ListWindowModel(this, m_config.list);
     connect(m_list, &ListWindowModel::doubleClicked, this, &ListDialog::lstRecordsDblClick);

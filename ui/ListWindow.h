@@ -123,6 +123,9 @@ struct ListDialogConfig {
     // Reopens the record of a double-clicked line and closes the window; a
     // failure is silent. Without it a double click does nothing.
     std::function<void(int record)> reopen;
+    // A resizable window with the usual frame buttons that opens maximised,
+    // instead of one of fixed size.
+    bool maximised = false;
 };
 
 // A plain list window: the list filled on show, find next, print, and a

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTest>
 #include <sys/stat.h>
+#include <thread>
 
 #include "ArchiveFaults.h"
 #include "TestSupport.h"
@@ -649,6 +650,36 @@ private slots:
             QCOMPARE(card.errors, 0);
             QCOMPARE(card.label, QString(save ? "2" : "3"));
         }
+    }
+
+    void rangesOfRecordsReadAtOnce()
+    {
+        TestEnv env;
+        const QString path = env.file("Clienti.dak");
+        writeArchive(path, 600, 100);  // more than one block, and a ragged tail
+        RecordArchive a(path, 4043, RecordArchive::Access::Read);
+        QCOMPARE(a.count(), 600);
+        // Two threads read disjoint ranges of the same open archive.
+        QStringList firstHalf, secondHalf;
+        auto collect = [&](int from, int to, QStringList* out) {
+            a.forEach(from, to, [&](int n, const char* record) {
+                *out << QString::number(n) + "=" + ClientLayout().decodeField(record, Client::Cognome);
+                return true;
+            });
+        };
+        std::thread other(collect, 301, 600, &secondHalf);
+        collect(1, 300, &firstHalf);
+        other.join();
+        QCOMPARE(firstHalf.size(), 300);
+        QCOMPARE(secondHalf.size(), 300);
+        QCOMPARE(firstHalf.first(), QString("1=Cliente1"));
+        QCOMPARE(secondHalf.first(), QString("301=Cliente301"));
+        QCOMPARE(secondHalf.last(), QString("600=Cliente600"));
+        int visited = 0;
+        a.forEach(5, 4, [&](int, const char*) { return ++visited > 0; });
+        QCOMPARE(visited, 0);
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, a.forEach(0, 3, [](int, const char*) { return true; }));
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, a.forEach(599, 601, [](int, const char*) { return true; }));
     }
 
     void twoProcessesAppendConcurrently()

@@ -73,6 +73,25 @@ private slots:
         QCOMPARE(t.count(), 1);
     }
 
+    void amountTotalsJoinExactly()
+    {
+        // Two parts of one sum, kept apart below the fourth decimal, give the
+        // same total as one running sum.
+        AmountTotal a, b, whole;
+        for (const char* x : {"0,00005", "999999999,99", "-3"}) {
+            QVERIFY(a.add(QString::fromLatin1(x)));
+            QVERIFY(whole.add(QString::fromLatin1(x)));
+        }
+        for (const char* x : {"0,00005", "0,10"}) {
+            QVERIFY(b.add(QString::fromLatin1(x)));
+            QVERIFY(whole.add(QString::fromLatin1(x)));
+        }
+        QVERIFY(a.add(b));
+        QCOMPARE(a.text(), whole.text());
+        QCOMPARE(a.text(), QString("999999997,0901"));
+        QCOMPARE(a.count(), 5);
+    }
+
     void rounder_data()
     {
         QTest::addColumn<double>("v");

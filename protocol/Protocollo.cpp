@@ -1,0 +1,333 @@
+#include "protocol/Protocollo.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+
+#include "clients/AllegaCartella.h"
+#include "core/Env.h"
+#include "core/RecordArchive.h"
+#include "core/TextRoutines.h"
+#include "protocol/ExpProtocollo.h"
+#include "protocol/Numerazione.h"
+#include "protocol/ProtocolHelp.h"
+#include "protocol/ProtocolRecord.h"
+#include "protocol/ProtocolSettings.h"
+#include "protocol/RiepProtocollo.h"
+#include "protocol/StampaProtocollo.h"
+#include "protocol/TrovaProtocollo.h"
+#include "ui/Calendario.h"
+#include "ui/CardInput.h"
+#include "ui/Guida.h"
+#include "ui/Seams.h"
+#include "ui/Widgets.h"
+#include "ui/WindowLook.h"
+#include "ui/WindowSet.h"
+#include "ui_Protocollo.h"
+
+TfrmProtocollo* frmProtocollo = nullptr;
+
+namespace {
+
+const QString kSettingsName = QString::fromLatin1(kSettingsFileName);
+
+InputTable protocolInputTable(TfrmProtocollo* card)
+{
+    using namespace Protocol;
+    InputTable t;
+    const RecordLayout& L = ProtocolLayout();
+    for (int i = 0; i <= Copia; ++i) {
+        if (i == TipoPosta)
+            continue;
+        InputRule r;
+        r.control = L.field(i).control;
+        r.maxTyped = L.field(i).capacity;
+        if (i == DataReg)
+            r.action = [card] { card->txtDataRegKeyDown(); };
+        if (i == Copia)
+            r.action = [card] { card->btnSfogliaClick(); };
+        t.chain.append(r);
+    }
+    t.wrap = false;
+    t.descriptions = {
+        {"cmdNuovo", QStringLiteral("Prepara la schermata per l'inserimento di una nuova scheda.")},
+        {"cmdSalva", QStringLiteral("Salva la scheda corrente in archivio.")},
+        {"cmdTrova", QStringLiteral("Trova una scheda in archivio.")},
+        {"cmdRiepilogo",
+         QStringLiteral("Visualizza il riepilogo dei documenti protocollati in un intervallo di tempo.")},
+        {"cmdFile", QStringLiteral("Allega file alla scheda corrente.")},
+        {"cmdStampa", QStringLiteral("Stampa la scheda corrente.")},
+        {"cmdPrimo", QStringLiteral("Visualizza la prima scheda in archivio.")},
+        {"cmdIndietro", QStringLiteral("Visualizza la scheda precedente in archivio.")},
+        {"cmdAvanti", QStringLiteral("Visualizza la scheda successiva in archivio.")},
+        {"cmdUltimo", QStringLiteral("Visualizza l'ultima scheda in archivio.")},
+        {"cmdEsporta", QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel.")},
+        {"cmdNumerazione", QStringLiteral("Imposta il numero iniziale per la numerazione del protocollo.")},
+        {"cmdGuida", QStringLiteral("Visualizza la guida in linea.")},
+        {"cmdEsci", QStringLiteral("Esci da questa schermata di lavoro.")},
+        {"btnSfoglia", QStringLiteral("Seleziona il file del documento da allegare alla scheda corrente.")},
+        {"btnApri", QStringLiteral("Apri il file del documento allegato alla scheda corrente.")},
+        {"imgCancella01", QStringLiteral("Cancella la copia digitale del documento protocollato.")},
+        {"txtDataReg", QStringLiteral("Fai clic su questo campo e premi un tasto qualsiasi per importare una data "
+                                      "dal calendario.")},
+    };
+    t.clearers = {"panContainer", "panRecord", "panTipo", "shpGruppo01", "shpGruppo02", "shpGruppo03",
+                  "shpGruppo04", "shpGruppo05", "shpGruppo06"};
+    return t;
+}
+
+}  // namespace
+
+TfrmProtocollo::TfrmProtocollo(QWidget* parent)
+    : QWidget(parent),
+      ui(new Ui::TfrmProtocollo),
+      m_binding(this, ProtocolLayout()),
+      m_protocol(ProtocolLayout(), [this] { return archivePath(); }, m_binding)
+{
+    ui->setupUi(this);
+    FitToScreen(this);
+    setWindowState(Qt::WindowMaximized);
+    InstallCardInput(this, protocolInputTable(this));
+
+    const QList<QPair<ClickLabel*, void (TfrmProtocollo::*)()>> clicks = {
+        {ui->cmdNuovo, &TfrmProtocollo::cmdNuovoClick},       {ui->cmdSalva, &TfrmProtocollo::cmdSalvaClick},
+        {ui->cmdTrova, &TfrmProtocollo::cmdTrovaClick},       {ui->cmdRiepilogo, &TfrmProtocollo::cmdRiepilogoClick},
+        {ui->cmdFile, &TfrmProtocollo::cmdFileClick},         {ui->cmdStampa, &TfrmProtocollo::cmdStampaClick},
+        {ui->cmdPrimo, &TfrmProtocollo::cmdPrimoClick},       {ui->cmdIndietro, &TfrmProtocollo::cmdIndietroClick},
+        {ui->cmdAvanti, &TfrmProtocollo::cmdAvantiClick},     {ui->cmdUltimo, &TfrmProtocollo::cmdUltimoClick},
+        {ui->cmdEsporta, &TfrmProtocollo::cmdEsportaClick},   {ui->cmdNumerazione, &TfrmProtocollo::cmdNumerazioneClick},
+        {ui->cmdGuida, &TfrmProtocollo::cmdGuidaClick},       {ui->cmdEsci, &TfrmProtocollo::cmdEsciClick},
+        {ui->imgCancella01, &TfrmProtocollo::imgCancella01Click},
+    };
+    for (const auto& c : clicks)
+        connect(c.first, &ClickLabel::clicked, this, c.second);
+    connect(ui->btnSfoglia, &QPushButton::clicked, this, &TfrmProtocollo::btnSfogliaClick);
+    connect(ui->btnApri, &QPushButton::clicked, this, &TfrmProtocollo::btnApriClick);
+    connect(ui->txtCopia, &QLineEdit::textChanged, this, &TfrmProtocollo::txtCopiaChange);
+    txtCopiaChange();
+}
+
+TfrmProtocollo::~TfrmProtocollo() = default;
+
+QString TfrmProtocollo::archivePath() const
+{
+    return Trim(ui->lblFile->text());
+}
+
+QString ProtocolArchivePath()
+{
+    return Trim(ControlText(FindWindow(QStringLiteral("TfrmProtocollo")), QStringLiteral("lblFile")));
+}
+
+void TfrmProtocollo::showEvent(QShowEvent* e)
+{
+    // A restore from minimised keeps what was typed; only the program's show resets.
+    if (!e->spontaneous())
+        FormShow();
+    QWidget::showEvent(e);
+}
+
+void TfrmProtocollo::FormShow()
+{
+    RunGuarded(QStringLiteral("lettura delle impostazioni dal file ") + kSettingsName,
+               [this] {
+                   const OfficeOperator v = ReadOfficeOperator(ProtocolSettingsPath());
+                   SetControlText(this, QStringLiteral("txtUfficio"), v.office);
+                   SetControlText(this, QStringLiteral("txtOperatore"), v.operatorName);
+               },
+               this);
+    subNuovoRecord();
+}
+
+void TfrmProtocollo::subNuovoRecord()
+{
+    using namespace Protocol;
+    const RecordLayout& L = ProtocolLayout();
+    ui->txtNumero->clear();
+    ui->txtDataReg->setText(DateToText(Env::clock().today()));
+    // Office and operator stay: the next document is usually filed by the same people.
+    for (int i = Categoria; i <= Desc03; ++i)
+        SetControlText(this, QString::fromLatin1(L.field(i).control), QString());
+    CardBinding::setRadioValue(this, L.field(TipoPosta), QString());
+    ui->lblPosizione->clear();
+    ui->txtNumero->setFocus();
+}
+
+void TfrmProtocollo::cmdNuovoClick()
+{
+    try {
+        const NumberingSettings settings = ReadNumbering(ProtocolSettingsPath());
+        ui->lblInizio->setText(Trim(settings.start).isEmpty() ? QStringLiteral("1") : Trim(settings.start));
+        ui->lblSolare->setText(settings.yearFlag);
+        int count = 0;
+        {
+            RecordArchive archive(archivePath(), ProtocolLayout().size(), RecordArchive::Access::Read);
+            count = archive.count();
+            archive.close();
+        }
+        subNuovoRecord();
+        const QDate today = Env::clock().today();
+        QString number;
+        if (!ProposedNumber(settings, count, ArchiveYear(archivePath(), today), &number))
+            throw ArchiveError("start number");
+        SetControlText(this, QStringLiteral("txtNumero"), number);
+        ui->txtDataReg->setText(DateToText(today));
+        ui->txtCategoria->setFocus();
+    } catch (...) {
+        msgError(kArchiveErrorText, this);
+    }
+}
+
+void TfrmProtocollo::cmdSalvaClick()
+{
+    const auto warn = [this](const QString& message, QWidget* focus) {
+        msgWarning(message, this);
+        focus->setFocus();
+    };
+    const auto filled = [this](const char* control) {
+        return !Trim(ControlText(this, QString::fromLatin1(control))).isEmpty();
+    };
+    if (!filled("txtNumero"))
+        return warn(QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare il numero di "
+                                   "protocollo del documento."),
+                    ui->txtNumero);
+    if (!filled("txtDataReg"))
+        return warn(QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare la data di "
+                                   "registrazione del documento."),
+                    ui->txtDataReg);
+    if (!filled("txtCategoria"))
+        return warn(QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare la categoria del "
+                                   "documento."),
+                    ui->txtCategoria);
+    if (!filled("txtOggetto"))
+        return warn(QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare l'oggetto del "
+                                   "documento."),
+                    ui->txtOggetto);
+    if (CardBinding::radioValue(this, ProtocolLayout().field(Protocol::TipoPosta)).isEmpty())
+        return warn(QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare la tipologia di "
+                                   "posta (in entrata, in uscita o interna)."),
+                    ui->optEntrata);
+    m_protocol.save();
+}
+
+void TfrmProtocollo::cmdPrimoClick() { m_protocol.first(); }
+void TfrmProtocollo::cmdIndietroClick() { m_protocol.previous(); }
+void TfrmProtocollo::cmdAvantiClick() { m_protocol.next(); }
+void TfrmProtocollo::cmdUltimoClick() { m_protocol.last(); }
+
+void TfrmProtocollo::cmdTrovaClick()
+{
+    OpenProtocolSearch(this, QStringLiteral("protocollo"));
+}
+
+void TfrmProtocollo::cmdRiepilogoClick()
+{
+    OpenProtocolSummary(this);
+}
+
+void TfrmProtocollo::cmdFileClick()
+{
+    OpenAttachments(this, QStringLiteral("protocollo"));
+}
+
+void TfrmProtocollo::cmdStampaClick()
+{
+    OpenProtocolPrint(this);
+}
+
+void TfrmProtocollo::cmdEsportaClick()
+{
+    OpenProtocolExport(this);
+}
+
+void TfrmProtocollo::cmdNumerazioneClick()
+{
+    OpenNumbering(this, QStringLiteral("protocollo"));
+}
+
+void TfrmProtocollo::cmdGuidaClick()
+{
+    ShowHelp(this, HelpTexts::ProtocolRegister());
+}
+
+void TfrmProtocollo::cmdEsciClick()
+{
+    close();
+}
+
+void TfrmProtocollo::btnSfogliaClick()
+{
+    const FileChoice choice = Seams::files().openFile(this, QStringLiteral("Selezionare il file da allegare:"),
+                                                      QStringLiteral("Tutti i file (*.*)"));
+    switch (choice.status) {
+    case FileChoice::Chosen: {
+        const QString problem = StoredPathProblem(choice.path);
+        if (!problem.isEmpty()) {
+            // Stored cut or changed, the path would name another file.
+            msgWarning(QStringLiteral("Attenzione: il percorso della copia digitale del documento non pu\u00F2 "
+                                      "essere salvato nella scheda.\r\n\r\n")
+                           + problem + QStringLiteral(" Rinominare o spostare il file e poi selezionarlo di nuovo."),
+                       this);
+            return;
+        }
+        SetControlText(this, QStringLiteral("txtCopia"), choice.path);
+        break;
+    }
+    case FileChoice::Cancelled:
+        break;
+    case FileChoice::Failed:
+        ui->txtCopia->clear();
+        break;
+    }
+}
+
+void TfrmProtocollo::btnApriClick()
+{
+    TMisc::Open(QLatin1Char('"') + Trim(ui->txtCopia->text()) + QLatin1Char('"'));
+}
+
+void TfrmProtocollo::imgCancella01Click()
+{
+    ui->txtCopia->clear();
+}
+
+void TfrmProtocollo::txtCopiaChange()
+{
+    ui->btnApri->setEnabled(!Trim(ui->txtCopia->text()).isEmpty());
+}
+
+void TfrmProtocollo::txtDataRegKeyDown()
+{
+    auto* picker = new TfrmCalendario(this);
+    SetControlText(picker, QStringLiteral("lblMemory"), QStringLiteral("datareg"));
+    RunModal(picker);
+}
+
+void TfrmProtocollo::closeEvent(QCloseEvent* e)
+{
+    FormClose();
+    e->accept();
+}
+
+void TfrmProtocollo::FormClose()
+{
+    // A folder that cannot be written costs the remembered office and
+    // operator, never the way back to the launcher.
+    RunGuarded(QStringLiteral("scrittura delle impostazioni nel file ") + kSettingsName,
+               [this] {
+                   WriteOfficeOperator(ProtocolSettingsPath(),
+                                       {Trim(ui->txtUfficio->text()), Trim(ui->txtOperatore->text())});
+               },
+               this);
+    ShowLauncher();
+}
+
+void TfrmProtocollo::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(0xe4, 0xf0, 0xe8));
+    g.setColorAt(1, QColor(0x9c, 0xc4, 0xae));
+    p.fillRect(rect(), g);
+}

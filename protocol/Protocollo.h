@@ -1,0 +1,64 @@
+// The protocol card: one registered document at a time, in the archive of
+// the year chosen in the year window.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "core/CardProtocol.h"
+#include "ui/CardBinding.h"
+
+namespace Ui {
+class TfrmProtocollo;
+}
+
+class TfrmProtocollo : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmProtocollo(QWidget* parent = nullptr);
+    ~TfrmProtocollo() override;
+
+    void cmdNuovoClick();
+    void cmdSalvaClick();
+    void cmdTrovaClick();
+    void cmdRiepilogoClick();
+    void cmdFileClick();
+    void cmdStampaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
+    void cmdEsportaClick();
+    void cmdNumerazioneClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+    void btnSfogliaClick();
+    void btnApriClick();
+    void imgCancella01Click();
+    void txtCopiaChange();
+    void txtDataRegKeyDown();
+
+    CardProtocol& protocol() { return m_protocol; }
+    // The year's archive the card works on (the trimmed lblFile).
+    QString archivePath() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void FormShow();
+    void FormClose();
+    void subNuovoRecord();
+
+    std::unique_ptr<Ui::TfrmProtocollo> ui;
+    CardBinding m_binding;
+    CardProtocol m_protocol;
+};
+
+extern TfrmProtocollo* frmProtocollo;
+
+// The archive of the protocol card's global instance, for the windows the
+// card opens (search, summary, export).
+QString ProtocolArchivePath();

@@ -1,0 +1,466 @@
+// The protocol card driven like a user: a new card, numbering, saving,
+// navigating, the remembered office and operator, the registration date,
+// the digital copy and the windows the card opens.
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "ProtocolTestSupport.h"
+#include "core/CardProtocol.h"
+#include "protocol/ProtocolHelp.h"
+#include "protocol/ProtocolSettings.h"
+
+namespace {
+
+QByteArray bom(const char* text)
+{
+    return QByteArray("\xEF\xBB\xBF") + text;
+}
+
+// A card that passes every check of Save.
+void fillValid(const CardFixture& f)
+{
+    f.type("txtNumero", "5");
+    f.type("txtCategoria", "Fatture");
+    f.type("txtOggetto", "Fattura n. 12");
+    f.radio("optUscita")->click();
+}
+
+}  // namespace
+
+class TestProtocollo : public QObject {
+    Q_OBJECT
+private slots:
+    void showsAnEmptyCardWithTheRememberedOfficeAndOperator()
+    {
+        CardFixture f;
+        f.env.clock.day = QDate(2025, 3, 15);
+        f.env.writeFile("Varlendo.ini", bom("[Protocollo Documenti]\nUfficio=Segreteria\nOperatore=Bianchi\n\n"));
+        frmProtocollo->hide();
+        ShowWindow(frmProtocollo);
+        QVERIFY(ShowActive(frmProtocollo));
+        QCOMPARE(f.text("txtNumero"), QString());
+        QCOMPARE(f.text("txtDataReg"), QString("15/03/2025"));
+        QCOMPARE(f.text("txtUfficio"), QString("Segreteria"));
+        QCOMPARE(f.text("txtOperatore"), QString("Bianchi"));
+        QCOMPARE(f.postType(), QString());
+        QCOMPARE(f.text("lblPosizione"), QString());
+        QCOMPARE(QApplication::focusWidget(), Ctl(frmProtocollo, "txtNumero"));
+        QCOMPARE(f.text("panInfo"), QString("Pronto per archiviare una nuova scheda..."));
+        QVERIFY(!Ctl<QPushButton>(frmProtocollo, "btnApri")->isEnabled());
+        QVERIFY(Ctl<QLineEdit>(frmProtocollo, "txtDataReg")->isReadOnly());
+        QVERIFY(Ctl<QLineEdit>(frmProtocollo, "txtCopia")->isReadOnly());
+        QVERIFY(f.env.messages.shown.isEmpty());
+    }
+
+    void newNumbersFollowTheArchive()
+    {
+        CardFixture f;
+        // No settings file, an empty archive: the first document is number 1.
+        f.click("cmdNuovo");
+        QCOMPARE(f.text("txtNumero"), QString("1"));
+        QCOMPARE(f.text("txtDataReg"), QString("20/05/2025"));
+        QCOMPARE(QApplication::focusWidget(), Ctl(frmProtocollo, "txtCategoria"));
+        QCOMPARE(f.text("lblInizio"), QString("1"));
+        for (int i = 0; i < 3; ++i) {
+            f.click("cmdNuovo");
+            f.type("txtCategoria", "Posta");
+            f.type("txtOggetto", QStringLiteral("Oggetto %1").arg(i));
+            f.radio("optEntrata")->click();
+            f.click("cmdSalva");
+            QCOMPARE(f.env.messages.lastText(), kRecordInsertedText);
+        }
+        QCOMPARE(f.env.readFile("2025.prt").size(), 3 * 3403);
+        f.click("cmdNuovo");
+        QCOMPARE(f.text("txtNumero"), QString("4"));
+        QCOMPARE(f.text("lblPosizione"), QString());
+        QCOMPARE(f.postType(), QString());
+    }
+
+    void yearFollowsTheNumberWithTheArchivesYear()
+    {
+        CardFixture f("2024");
+        f.env.writeFile("Varlendo.ini", bom("[Numerazione Protocollo]\nInizio=100\nIndicazione Anno Solare=S\xC3\xAC\n\n"));
+        WriteDocuments(f.env, "2024.prt", {Document(100, "02/01/2024"), Document(101, "03/01/2024")});
+        f.click("cmdNuovo");
+        // Today is in 2025, but the number goes into the register of 2024.
+        QCOMPARE(f.text("txtNumero"), QString("102/2024"));
+        QCOMPARE(f.text("lblSolare"), QStringLiteral("S\u00EC"));
+        QCOMPARE(f.text("txtDataReg"), QString("20/05/2025"));
+        QVERIFY(f.env.messages.shown.isEmpty());
+    }
+
+    void badStartNumberLeavesTheEmptyCard()
+    {
+        CardFixture f;
+        f.env.writeFile("Varlendo.ini", bom("[Numerazione Protocollo]\nInizio=dieci\n\n"));
+        f.type("txtOggetto", "scritto prima");
+        f.click("cmdNuovo");
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QCOMPARE(f.env.messages.lastKind(), Messages::Error);
+        QCOMPARE(f.env.messages.lastText(), kArchiveText);
+        QCOMPARE(f.text("txtNumero"), QString());
+        QCOMPARE(f.text("txtOggetto"), QString());
+        QCOMPARE(f.text("txtDataReg"), QString("20/05/2025"));
+        QCOMPARE(QApplication::focusWidget(), Ctl(frmProtocollo, "txtNumero"));
+    }
+
+    void inaccessibleArchiveIsReportedByNuovo()
+    {
+        CardFixture f;
+        QVERIFY(QDir(f.env.folder()).mkdir("2025.prt"));
+        f.type("txtOggetto", "resta");
+        f.click("cmdNuovo");
+        QCOMPARE(f.env.messages.lastText(), kArchiveText);
+        // The card was not emptied: the failure came before.
+        QCOMPARE(f.text("txtOggetto"), QString("resta"));
+    }
+
+    void saveChecksInOrder_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("number") << "txtNumero"
+                                << "Attenzione: per salvare la scheda è necessario indicare il numero di protocollo "
+                                   "del documento."
+                                << "txtNumero";
+        QTest::newRow("date") << "txtDataReg"
+                              << "Attenzione: per salvare la scheda è necessario indicare la data di registrazione "
+                                 "del documento."
+                              << "txtDataReg";
+        QTest::newRow("category") << "txtCategoria"
+                                  << "Attenzione: per salvare la scheda è necessario indicare la categoria del "
+                                     "documento."
+                                  << "txtCategoria";
+        QTest::newRow("subject") << "txtOggetto"
+                                 << "Attenzione: per salvare la scheda è necessario indicare l'oggetto del documento."
+                                 << "txtOggetto";
+        QTest::newRow("post type") << "opt"
+                                   << "Attenzione: per salvare la scheda è necessario indicare la tipologia di posta "
+                                      "(in entrata, in uscita o interna)."
+                                   << "optEntrata";
+    }
+    void saveChecksInOrder()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        CardFixture f;
+        fillValid(f);
+        if (field == "opt") {
+            // No post type, everything else filled.
+            f.click("cmdNuovo");
+            f.type("txtNumero", "5");
+            f.type("txtCategoria", "Fatture");
+            f.type("txtOggetto", "Fattura");
+        } else if (field == "txtDataReg") {
+            Ctl<QLineEdit>(frmProtocollo, "txtDataReg")->setFocus();
+            QTest::keyClick(Ctl(frmProtocollo, "txtDataReg"), Qt::Key_Backspace);
+            QCOMPARE(f.text("txtDataReg"), QString());
+        } else {
+            f.type(qPrintable(field), "   ");
+        }
+        f.env.messages.clear();
+        f.click("cmdSalva");
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QCOMPARE(f.env.messages.lastKind(), Messages::Warning);
+        QCOMPARE(f.env.messages.lastText(), message);
+        QCOMPARE(QApplication::focusWidget(), Ctl(frmProtocollo, qPrintable(focus)));
+        QVERIFY(!QFile::exists(f.env.file("2025.prt")) || f.env.readFile("2025.prt").isEmpty());
+        QCOMPARE(f.text("lblPosizione"), QString());
+    }
+
+    void saveAppendsThenUpdatesInPlace()
+    {
+        CardFixture f;
+        WriteDocuments(f.env, "2025.prt", {Document(1, "02/01/2025")});
+        f.click("cmdNuovo");
+        QCOMPARE(f.text("txtNumero"), QString("2"));
+        f.type("txtUfficio", "  Protocollo ");
+        f.type("txtCategoria", "Fatture");
+        f.type("txtOggetto", QStringLiteral("Fattura n. 12 \u20AC"));
+        f.type("txtPagine", "3");
+        f.type("txtRecapitoDes", "Via Roma 1");
+        SetControlText(frmProtocollo, "lblFile02", "/doc/allegato.pdf");
+        SetControlText(frmProtocollo, "lblDesc02", "Allegato");
+        f.radio("optInterna")->click();
+        f.click("cmdSalva");
+        QCOMPARE(f.env.messages.lastKind(), Messages::Information);
+        QCOMPARE(f.env.messages.lastText(), kRecordInsertedText);
+        QCOMPARE(f.text("lblPosizione"), QString("2"));
+        QStringList v;
+        for (int i = 0; i < 25; ++i)
+            v << QString();
+        v[Protocol::Numero] = "2";
+        v[Protocol::TipoPosta] = "Interna";
+        v[Protocol::DataReg] = "20/05/2025";
+        v[Protocol::Ufficio] = "Protocollo";
+        v[Protocol::Categoria] = "Fatture";
+        v[Protocol::Oggetto] = QStringLiteral("Fattura n. 12 \u20AC");
+        v[Protocol::Pagine] = "3";
+        v[Protocol::RecapitoDes] = "Via Roma 1";
+        v[Protocol::File02] = "/doc/allegato.pdf";
+        v[Protocol::Desc02] = "Allegato";
+        const QByteArray bytes = f.env.readFile("2025.prt");
+        QCOMPARE(bytes.size(), 2 * 3403);
+        QCOMPARE(bytes.mid(3403), ProtocolLayout().encode(v));
+
+        f.radio("optEntrata")->click();
+        f.click("cmdSalva");
+        QCOMPARE(f.env.messages.lastText(), kRecordUpdatedText);
+        QCOMPARE(f.text("lblPosizione"), QString("2"));
+        QCOMPARE(f.env.readFile("2025.prt").size(), 2 * 3403);
+        QCOMPARE(ProtocolLayout().decode(f.env.readFile("2025.prt").constData() + 3403)[Protocol::TipoPosta],
+                 QString("In entrata"));
+    }
+
+    void navigationShowsRecordsAndTheirOfficeAndOperator()
+    {
+        CardFixture f;
+        Fields odd = Document(2, "05/02/2025", "Raccomandata");  // not one of the three post types
+        odd << qMakePair(QString("Ufficio"), QString("Archivio")) << qMakePair(QString("Operatore"), QString("Verdi"))
+            << qMakePair(QString("Copia"), QString("/doc/copia.pdf"));
+        WriteDocuments(f.env, "2025.prt", {Document(1, "02/01/2025", "In uscita"), odd});
+        f.type("txtUfficio", "Mio ufficio");
+        f.click("cmdPrimo");
+        QCOMPARE(f.text("lblPosizione"), QString("1"));
+        QCOMPARE(f.text("txtNumero"), QString("1"));
+        QCOMPARE(f.text("txtUfficio"), QString("Segreteria"));
+        QCOMPARE(f.postType(), QString("optUscita"));
+        QVERIFY(!Ctl<QPushButton>(frmProtocollo, "btnApri")->isEnabled());
+        f.click("cmdAvanti");
+        QCOMPARE(f.text("lblPosizione"), QString("2"));
+        // An unknown post type clears the buttons, so Save asks for one.
+        QCOMPARE(f.postType(), QString());
+        QCOMPARE(f.text("txtUfficio"), QString("Archivio"));
+        QCOMPARE(f.text("txtOperatore"), QString("Verdi"));
+        QCOMPARE(f.text("txtCopia"), QString("/doc/copia.pdf"));
+        QVERIFY(Ctl<QPushButton>(frmProtocollo, "btnApri")->isEnabled());
+        f.env.messages.clear();
+        f.click("cmdSalva");
+        QCOMPARE(f.env.messages.lastText(),
+                 QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la tipologia di posta (in "
+                                "entrata, in uscita o interna)."));
+        f.click("cmdAvanti");  // on the last record: nothing
+        QCOMPARE(f.text("lblPosizione"), QString("2"));
+        f.click("cmdIndietro");
+        QCOMPARE(f.text("lblPosizione"), QString("1"));
+        f.click("cmdUltimo");
+        QCOMPARE(f.text("lblPosizione"), QString("2"));
+
+        // Leaving the card remembers the office and operator of the record shown.
+        f.click("cmdEsci");
+        QVERIFY(!frmProtocollo->isVisible());
+        QVERIFY(frmAvvio->isVisible());
+        QCOMPARE(f.env.readFile("Varlendo.ini"), bom("[Protocollo Documenti]\nUfficio=Archivio\nOperatore=Verdi\n\n"));
+    }
+
+    void emptyArchiveNavigation()
+    {
+        CardFixture f;
+        f.click("cmdUltimo");
+        QCOMPARE(f.env.messages.lastKind(), Messages::Information);
+        QCOMPARE(f.env.messages.lastText(), kEmptyArchiveText);
+    }
+
+    void closingWritesOfficeAndOperatorEvenWhenEmpty()
+    {
+        CardFixture f;
+        f.env.writeFile("Varlendo.ini", bom("[Numerazione Protocollo]\nInizio=3\nIndicazione Anno Solare=No\n\n"));
+        f.type("txtUfficio", "");
+        f.type("txtOperatore", "");
+        frmProtocollo->close();
+        QVERIFY(frmAvvio->isVisible());
+        QCOMPARE(f.env.readFile("Varlendo.ini"),
+                 bom("[Numerazione Protocollo]\nInizio=3\nIndicazione Anno Solare=No\n\n"
+                     "[Protocollo Documenti]\nUfficio=\nOperatore=\n\n"));
+    }
+
+    void unwritableSettingsStillLeaveTheCard()
+    {
+        CardFixture f;
+        QVERIFY(QFile::remove(f.env.file("Varlendo.ini")));
+        QVERIFY(QDir(f.env.folder()).mkdir("Varlendo.ini"));
+        f.type("txtUfficio", "Segreteria");
+        f.click("cmdEsci");
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QCOMPARE(f.env.messages.lastKind(), Messages::Plain);
+        QVERIFY(f.env.messages.lastText().contains("Varlendo.ini"));
+        QVERIFY(!frmProtocollo->isVisible());
+        QVERIFY(frmAvvio->isVisible());
+        // Showing it again reports the reading, and the card still opens empty.
+        f.env.messages.clear();
+        ShowWindow(frmProtocollo);
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QVERIFY(frmProtocollo->isVisible());
+        QCOMPARE(f.text("txtDataReg"), QString("20/05/2025"));
+    }
+
+    void registrationDateComesFromThePicker()
+    {
+        CardFixture f;
+        auto* date = Ctl<QLineEdit>(frmProtocollo, "txtDataReg");
+        date->setFocus();
+        QString tag;
+        f.env.modal.expect([&](QDialog* d) {
+            tag = ControlText(d, "lblMemory");
+            Ctl<QCalendarWidget>(d, "calAppuntamenti")->setSelectedDate(QDate(2025, 2, 3));
+            ClickOn(d, "btnImportaData");
+        });
+        QTest::keyClick(date, Qt::Key_M);
+        QCOMPARE(f.env.modal.ran, QStringList{"TfrmCalendario"});
+        QCOMPARE(tag, QString("datareg"));
+        QCOMPARE(date->text(), QString("03/02/2025"));
+        // Enter opens it too; Tab only moves on.
+        QTest::keyClick(date, Qt::Key_Return);
+        QCOMPARE(f.env.modal.ran.size(), 2);
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(f.env.modal.ran.size(), 2);
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_Delete);
+        QCOMPARE(date->text(), QString());
+    }
+
+    void enterFollowsTheRecordOrder()
+    {
+        CardFixture f;
+        const char* chain[] = {"txtUfficio", "txtOperatore", "txtCategoria", "txtCollocazione", "txtOggetto",
+                               "txtDataSpe", "txtDataRic", "txtFormato", "txtPagine", "txtRiferimenti", "txtNote",
+                               "txtMittente", "txtRecapitoMit", "txtDestinatario", "txtRecapitoDes", "txtCopia"};
+        Ctl(frmProtocollo, "txtNumero")->setFocus();
+        QTest::keyClick(Ctl(frmProtocollo, "txtNumero"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), Ctl(frmProtocollo, "txtDataReg"));
+        Ctl(frmProtocollo, chain[0])->setFocus();
+        for (int i = 0; i + 1 < 16; ++i) {
+            QCOMPARE(QApplication::focusWidget(), Ctl(frmProtocollo, chain[i]));
+            QVERIFY(Ctl(frmProtocollo, qPrintable("eff" + QString(chain[i]).mid(3)))->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(QApplication::focusWidget(), Ctl(frmProtocollo, "txtCopia"));
+        // Enter in the copy path opens the file chooser.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.env.files.titles, QStringList{"Selezionare il file da allegare:"});
+        QCOMPARE(f.env.files.filters, QStringList{"Tutti i file (*.*)"});
+    }
+
+    void typingIsLimitedToTheFields()
+    {
+        CardFixture f;
+        f.type("txtPagine", "12345678901234567");
+        QCOMPARE(f.text("txtPagine"), QString("123456789012"));
+        f.type("txtNumero", QString(20, '9'));
+        QCOMPARE(f.text("txtNumero").size(), 16);
+    }
+
+    void digitalCopy()
+    {
+        CardFixture f;
+        auto* copy = Ctl<QLineEdit>(frmProtocollo, "txtCopia");
+        auto* open = Ctl<QPushButton>(frmProtocollo, "btnApri");
+        f.env.files.choices << FileChoice{FileChoice::Chosen, "/documenti/lettera 1.pdf"};
+        f.click("btnSfoglia");
+        QCOMPARE(copy->text(), QString("/documenti/lettera 1.pdf"));
+        QVERIFY(open->isEnabled());
+        f.click("btnApri");
+        QCOMPARE(f.env.opener.opened, QStringList{"/documenti/lettera 1.pdf"});
+        // Cancelling keeps the path; a failing chooser empties it.
+        f.click("btnSfoglia");
+        QCOMPARE(copy->text(), QString("/documenti/lettera 1.pdf"));
+        f.env.files.choices << FileChoice{FileChoice::Failed, QString()};
+        f.click("btnSfoglia");
+        QCOMPARE(copy->text(), QString());
+        QVERIFY(!open->isEnabled());
+        // Any key in the field opens the chooser; Backspace empties it.
+        f.env.files.choices << FileChoice{FileChoice::Chosen, "/documenti/b.pdf"};
+        copy->setFocus();
+        QTest::keyClick(copy, Qt::Key_X);
+        QCOMPARE(copy->text(), QString("/documenti/b.pdf"));
+        QTest::keyClick(copy, Qt::Key_Backspace);
+        QCOMPARE(copy->text(), QString());
+        SetControlText(frmProtocollo, "txtCopia", "/documenti/c.pdf");
+        QVERIFY(open->isEnabled());
+        f.click("imgCancella01");
+        QCOMPARE(copy->text(), QString());
+        QVERIFY(!open->isEnabled());
+    }
+
+    void pathThatWouldNotSurviveIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("300 characters") << "/" + QString(299, 'a');
+        QTest::newRow("outside the code page") << QStringLiteral("/documenti/\u0416.pdf");
+        QTest::newRow("trailing blank") << "/documenti/a.pdf ";
+    }
+    void pathThatWouldNotSurviveIsRefused()
+    {
+        QFETCH(QString, path);
+        CardFixture f;
+        SetControlText(frmProtocollo, "txtCopia", "/documenti/prima.pdf");
+        f.env.files.choices << FileChoice{FileChoice::Chosen, path};
+        f.click("btnSfoglia");
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QCOMPARE(f.env.messages.lastKind(), Messages::Warning);
+        QVERIFY(f.env.messages.lastText().startsWith(
+            QStringLiteral("Attenzione: il percorso della copia digitale del documento non può essere salvato nella scheda.")));
+        QCOMPARE(f.text("txtCopia"), QString("/documenti/prima.pdf"));
+    }
+
+    void attachmentsGoThroughTheAttachWindow()
+    {
+        CardFixture f;
+        SetControlText(frmProtocollo, "lblFile01", "/a.pdf");
+        SetControlText(frmProtocollo, "lblDesc01", "Primo");
+        QString tag, path;
+        f.env.modal.expect([&](QDialog* d) {
+            tag = ControlText(d, "lblMemory");
+            path = ControlText(d, "txtFile01");
+            SetControlText(d, "txtFile03", "/c.pdf");
+            SetControlText(d, "txtDesc03", "Terzo");
+            ClickOn(d, "btnApplica");
+        });
+        f.click("cmdFile");
+        QCOMPARE(f.env.modal.ran, QStringList{"TfrmAllegaCartella"});
+        QCOMPARE(tag, QString("protocollo"));
+        QCOMPARE(path, QString("/a.pdf"));
+        QCOMPARE(f.text("lblFile03"), QString("/c.pdf"));
+        QCOMPARE(f.text("lblDesc03"), QString("Terzo"));
+    }
+
+    void openedWindows()
+    {
+        CardFixture f;
+        QString title;
+        f.env.modal.expect([&](QDialog* d) { title = Ctl<QLabel>(d, "lblTitolo")->text(); });
+        f.click("cmdGuida");
+        QCOMPARE(title, QString("Applicazione Protocollo Documenti."));
+        QString tag;
+        f.env.modal.expect([&](QDialog* d) { tag = ControlText(d, "lblMemory"); });
+        f.click("cmdTrova");
+        QCOMPARE(tag, QString("protocollo"));
+        f.env.modal.expect([&](QDialog* d) { tag = ControlText(d, "lblMemory"); });
+        f.click("cmdNumerazione");
+        QCOMPARE(tag, QString("protocollo"));
+        f.click("cmdRiepilogo");
+        f.click("cmdEsporta");
+        QCOMPARE(f.env.modal.ran, QStringList({"TfrmGuida", "TfrmTrovaProtocollo", "TfrmNumerazione",
+                                               "TfrmRiepProtocollo", "TfrmExpProtocollo"}));
+    }
+
+    void descriptionLine()
+    {
+        CardFixture f;
+        Hover(Ctl(frmProtocollo, "cmdNumerazione"));
+        QCOMPARE(f.text("panInfo"), QString("Imposta il numero iniziale per la numerazione del protocollo."));
+        Hover(Ctl(frmProtocollo, "txtDataReg"));
+        QCOMPARE(f.text("panInfo"), QString("Fai clic su questo campo e premi un tasto qualsiasi per importare una "
+                                            "data dal calendario."));
+        Hover(Ctl(frmProtocollo, "panRecord"));
+        QCOMPARE(f.text("panInfo"), QString());
+    }
+};
+
+QTEST_MAIN(TestProtocollo)
+#include "test_protocollo.moc"

@@ -1,0 +1,589 @@
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+#include "ServiceTestSupport.h"
+#include "clients/ClientRecord.h"
+#include "clients/ListTestSupport.h"
+#include "core/CardProtocol.h"
+#include "services/ServiceHelp.h"
+#include "tariffs/TariffTestSupport.h"
+#include "ui/CardInput.h"
+
+namespace {
+
+const QString kEmpty = QStringLiteral("L'archivio non contiene nessuna scheda.");
+
+// Every field Save needs, typed as a user would.
+void FillRequired()
+{
+    TypeCard("txtID", "CONS-01");
+    TypeCard("txtTipologia", "Consulenza");
+    TypeCard("txtDescrizione", "Parere scritto");
+    TypeCard("txtTariffa", "150");
+    TypeCard("txtCliente", "Rossi Mario");
+    TypeCard("txtCodFisc", "rssmra80a01h501u");
+}
+
+QStringList Values(const RecordLayout& L, const QList<QPair<int, QString>>& set)
+{
+    QStringList v;
+    for (int i = 0; i < L.fieldCount(); ++i)
+        v << QString();
+    for (const auto& p : set)
+        v[p.first] = p.second;
+    return v;
+}
+
+}  // namespace
+
+class TestServizi : public QObject {
+    Q_OBJECT
+private slots:
+    void opensOnANewCard()
+    {
+        ServiceCardFixture f;
+        QVERIFY(frmServizi->isVisible());
+        QVERIFY(!frmMenuServizi->isVisible());
+        QVERIFY(!frmAvvio->isVisible());
+        QCOMPARE(frmServizi->windowTitle(), QString(" Varlendo - Registro Servizi anno 2025"));
+        QCOMPARE(CardText("lblFile"), f.archive());
+        QCOMPARE(CardText("txtDataRic"), QString("20/05/2025"));
+        QCOMPARE(CardText("txtTariffa"), QString("0,00"));
+        const RecordLayout& L = ServiceLayout();
+        for (int i = 0; i < L.fieldCount(); ++i)
+            if (i != Service::DataRic && i != Service::Tariffa && i != Service::Pagato)
+                QCOMPARE(CardText(L.field(i).control), QString());
+        QVERIFY(!PaidBox()->isChecked());
+        QCOMPARE(CardText("lblPosizione"), QString());
+        QCOMPARE(QApplication::focusWidget(), CardEdit("txtID"));
+        QCOMPARE(CardText("panInfo"), QString("Pronto per archiviare una nuova scheda..."));
+        QVERIFY(!frmServizi->findChild<QPushButton*>("btnApri")->isEnabled());
+        // Nothing is created until a card command opens the archive.
+        QVERIFY(!QFile::exists(f.archive()));
+    }
+
+    void saveChecksInOrder_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("message");
+        const QString p = "Attenzione: per salvare la scheda è necessario indicare ";
+        QTest::newRow("code") << "txtID" << p + "il codice identificativo del servizio.";
+        QTest::newRow("type") << "txtTipologia" << p + "la tipologia di servizio.";
+        QTest::newRow("description") << "txtDescrizione" << p + "la descrizione del servizio.";
+        QTest::newRow("tariff") << "txtTariffa" << p + "la tariffa.";
+        QTest::newRow("request date") << "txtDataRic" << p + "la data di richiesta del servizio.";
+        QTest::newRow("client") << "txtCliente" << p + "il nome del Cliente.";
+        QTest::newRow("tax code") << "txtCodFisc" << p + "il codice fiscale del Cliente.";
+    }
+    void saveChecksInOrder()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, message);
+        ServiceCardFixture f;
+        WriteNumberedServices(f.archive(), 2);
+        const QByteArray before = f.bytes();
+        FillRequired();
+        // Emptied the way a user can: the date field by Backspace, the others by typing.
+        if (field == "txtDataRic") {
+            CardEdit("txtDataRic")->setFocus();
+            QTest::keyClick(CardEdit("txtDataRic"), Qt::Key_Backspace);
+        } else if (field == "txtTariffa") {
+            // Left, an emptied tariff becomes "0,00"; Save is clicked while still in it
+            // (the toolbar takes no focus).
+            TypeCard("txtTariffa", "");
+        } else {
+            TypeCard(qPrintable(field), "  ");
+        }
+        if (field != "txtTariffa")
+            CardEdit("txtNote")->setFocus();
+        ClickCard("cmdSalva");
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QCOMPARE(f.env.messages.lastKind(), Messages::Warning);
+        QCOMPARE(f.env.messages.lastText(), message);
+        QCOMPARE(QApplication::focusWidget(), CardEdit(qPrintable(field)));
+        QCOMPARE(f.bytes(), before);
+        QCOMPARE(CardText("lblPosizione"), QString());
+    }
+
+    void dateWarningComesBeforeTheTaxCode()
+    {
+        ServiceCardFixture f;
+        FillRequired();
+        TypeCard("txtCodFisc", "");
+        CardEdit("txtDataRic")->setFocus();
+        QTest::keyClick(CardEdit("txtDataRic"), Qt::Key_Delete);
+        ClickCard("cmdSalva");
+        QCOMPARE(f.env.messages.lastText(),
+                 QString("Attenzione: per salvare la scheda è necessario indicare la data di richiesta del servizio."));
+        QVERIFY(!QFile::exists(f.archive()));
+    }
+
+    void saveAppendsTheWholeRecordThenUpdatesIt()
+    {
+        ServiceCardFixture f;
+        FillRequired();
+        TypeCard("txtTariffa", "12,5");  // Save is clicked before the field is left
+        TypeCard("txtPagamento", "Bonifico");
+        TypeCard("txtDitta", "Rossi s.r.l.");
+        TypeCard("txtIva", "0123456789a0");
+        TypeCard("txtStato", "Avviata");
+        TypeCard("txtUffici", "Agenzia delle Entrate");
+        TypeCard("txtDocumenti", "Ricevuta");
+        TypeCard("txtQuestioni", "Delega");
+        TypeCard("txtNote", QStringLiteral("Acconto 50 \u20AC"));
+        f.env.files.choices.enqueue({FileChoice::Chosen, "/studio/fatture/f1.pdf"});
+        ClickCard("btnSfoglia");
+        SetControlText(frmServizi, "lblFile02", "/studio/b.pdf");
+        SetControlText(frmServizi, "lblDesc02", "Visura");
+        PaidBox()->setChecked(true);
+        TypeCard("txtTariffa", "12,5");
+        ClickCard("cmdSalva");
+        QCOMPARE(f.env.messages.lastKind(), Messages::Information);
+        QCOMPARE(f.env.messages.lastText(), QString("La scheda corrente è stata inserita in archivio."));
+        QCOMPARE(CardText("lblPosizione"), QString("1"));
+        QCOMPARE(CardText("txtTariffa"), QString("12,50"));
+        using namespace Service;
+        const QByteArray expected = ServiceLayout().encode(Values(
+            ServiceLayout(), {{ID, "CONS-01"}, {Tipologia, "Consulenza"}, {Descrizione, "Parere scritto"},
+                              {Tariffa, "12,50"}, {DataRic, "20/05/2025"}, {Pagamento, "Bonifico"},
+                              {Cliente, "Rossi Mario"}, {CodFisc, "RSSMRA80A01H501U"}, {Ditta, "Rossi s.r.l."},
+                              {Iva, "01234567890"}, {Stato, "Avviata"}, {Uffici, "Agenzia delle Entrate"},
+                              {Documenti, "Ricevuta"}, {Questioni, "Delega"}, {Note, QStringLiteral("Acconto 50 \u20AC")},
+                              {Copia, "/studio/fatture/f1.pdf"}, {Pagato, QStringLiteral("S\u00EC")},
+                              {File02, "/studio/b.pdf"}, {Desc02, "Visura"}}));
+        QCOMPARE(f.bytes().size(), kServiceSize);
+        QCOMPARE(f.bytes(), expected);
+        // The paid flag at its place: length 2, "S", "ì" in Windows-1252.
+        QCOMPARE(f.bytes().mid(2249, 3), QByteArray("\x02S\xEC", 3));
+        QCOMPARE(f.bytes().mid(1747, 13), QByteArray("\x0C" "Acconto 50 \x80", 13));
+        // A second Save rewrites the same record.
+        PaidBox()->setChecked(false);
+        ClickCard("cmdSalva");
+        QCOMPARE(f.env.messages.lastText(), QString("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+        QCOMPARE(f.bytes().size(), kServiceSize);
+        QCOMPARE(f.field(1, Service::Pagato), QString("No"));
+    }
+
+    void typingRules()
+    {
+        ServiceCardFixture f;
+        TypeCard("txtTariffa", "1a2,5x");
+        QCOMPARE(CardText("txtTariffa"), QString("12,5"));
+        CardEdit("txtID")->setFocus();
+        QCOMPARE(CardText("txtTariffa"), QString("12,50"));
+        TypeCard("txtTariffa", "12");
+        CardEdit("txtID")->setFocus();
+        QCOMPARE(CardText("txtTariffa"), QString("12,00"));
+        TypeCard("txtTariffa", "");
+        CardEdit("txtID")->setFocus();
+        QCOMPARE(CardText("txtTariffa"), QString("0,00"));
+        TypeCard("txtIva", "12,a34");
+        QCOMPARE(CardText("txtIva"), QString("1234"));
+        TypeCard("txtCodFisc", " rssmra80");
+        QCOMPARE(CardText("txtCodFisc"), QString("RSSMRA80"));
+        TypeCard("txtID", QString(25, 'x'));
+        QCOMPARE(CardText("txtID").size(), 20);
+        // Enter moves in record order; the highlight follows the focus.
+        const char* order[] = {"txtID", "txtTipologia", "txtDescrizione", "txtTariffa", "txtDataRic"};
+        CardEdit("txtID")->setFocus();
+        for (int i = 0; i + 1 < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), CardEdit(order[i + 1]));
+        }
+        QVERIFY(frmServizi->findChild<QWidget*>("effDataRic")->isVisible());
+        QVERIFY(!frmServizi->findChild<QWidget*>("effTariffa")->isVisible());
+        CardEdit("txtPagamento")->setFocus();
+        QTest::keyClick(CardEdit("txtPagamento"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), CardEdit("txtCliente"));
+        CardEdit("txtNote")->setFocus();
+        QTest::keyClick(CardEdit("txtNote"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), CardEdit("txtCopia"));
+    }
+
+    void aStoredTariffThatIsNoNumberIsRefused()
+    {
+        ServiceCardFixture f;
+        WriteServices(f.archive(), {With(EveryServiceField(), "Tariffa", "dodici")});
+        const QByteArray before = f.bytes();
+        ClickCard("cmdPrimo");
+        QCOMPARE(CardText("txtTariffa"), QString("dodici"));
+        ClickCard("cmdSalva");
+        QCOMPARE(f.env.messages.lastKind(), Messages::Warning);
+        QCOMPARE(f.env.messages.lastText(), kAmountInvalidText);
+        QCOMPARE(QApplication::focusWidget(), CardEdit("txtTariffa"));
+        QCOMPARE(CardText("txtTariffa"), QString("dodici"));
+        QCOMPARE(f.bytes(), before);
+    }
+
+    void navigation()
+    {
+        ServiceCardFixture f;
+        ClickCard("cmdPrimo");
+        ClickCard("cmdUltimo");
+        ClickCard("cmdAvanti");
+        ClickCard("cmdIndietro");
+        QCOMPARE(f.env.messages.shown.size(), 4);
+        for (const auto& m : f.env.messages.shown) {
+            QCOMPARE(m.kind, Messages::Information);
+            QCOMPARE(m.text, kEmpty);
+        }
+        f.env.messages.clear();
+        WriteNumberedServices(f.archive(), 3);
+        ClickCard("cmdAvanti");
+        QCOMPARE(CardText("lblPosizione"), QString("1"));
+        QCOMPARE(CardText("txtID"), QString("S1"));
+        ClickCard("cmdIndietro");  // on record 1: nothing
+        QCOMPARE(CardText("lblPosizione"), QString("1"));
+        ClickCard("cmdNuovo");
+        ClickCard("cmdIndietro");  // a new card goes to record 1
+        QCOMPARE(CardText("lblPosizione"), QString("1"));
+        ClickCard("cmdUltimo");
+        QCOMPARE(CardText("txtCliente"), QString("Cliente3"));
+        ClickCard("cmdAvanti");  // on the last: nothing
+        QCOMPARE(CardText("lblPosizione"), QString("3"));
+        QCOMPARE(CardText("txtDataEsp"), QString("05/03/2025"));
+        QCOMPARE(CardText("txtCopia"), QString("/studio/fattura.pdf"));
+        QCOMPARE(CardText("lblFile01"), QString("/studio/a.pdf"));
+        QVERIFY(frmServizi->findChild<QPushButton*>("btnApri")->isEnabled());
+        QVERIFY(f.env.messages.shown.isEmpty());
+        ClickCard("cmdNuovo");
+        QCOMPARE(CardText("txtCliente"), QString());
+        QCOMPARE(CardText("lblFile01"), QString());
+        QCOMPARE(CardText("txtDataRic"), QString("20/05/2025"));
+        QVERIFY(!frmServizi->findChild<QPushButton*>("btnApri")->isEnabled());
+    }
+
+    void paidBoxFollowsTheStoredFlag()
+    {
+        ServiceCardFixture f;
+        WriteServices(f.archive(), {With(EveryServiceField(), "Pagato", QStringLiteral("S\u00EC")),
+                                    With(EveryServiceField(), "Pagato", "No"),
+                                    With(EveryServiceField(), "Pagato", QStringLiteral("S\u00EC")),
+                                    With(EveryServiceField(), "Pagato", "")});
+        ClickCard("cmdPrimo");
+        QVERIFY(PaidBox()->isChecked());
+        ClickCard("cmdAvanti");
+        QVERIFY(!PaidBox()->isChecked());
+        ClickCard("cmdAvanti");
+        QVERIFY(PaidBox()->isChecked());
+        // A flag that is neither "Sì" nor "No" never keeps the previous record's tick.
+        ClickCard("cmdAvanti");
+        QVERIFY(!PaidBox()->isChecked());
+    }
+
+    void dateFieldKeys()
+    {
+        ServiceCardFixture f;
+        QLineEdit* ric = CardEdit("txtDataRic");
+        ric->setFocus();
+        QTest::keyClick(ric, Qt::Key_Backspace);
+        QCOMPARE(ric->text(), QString());
+        QVERIFY(f.env.modal.ran.isEmpty());
+        // Tab and bare modifier keys move on or do nothing; they never open the picker.
+        QTest::keyClick(ric, Qt::Key_Shift);
+        QTest::keyClick(ric, Qt::Key_Control);
+        QVERIFY(f.env.modal.ran.isEmpty());
+        QTest::keyClick(ric, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), CardEdit("txtDataEsp"));
+        QVERIFY(f.env.modal.ran.isEmpty());
+        // Any other key, Enter included, opens the picker, which writes the date back.
+        QString tag;
+        f.env.modal.expect([&](QDialog* d) {
+            tag = ControlText(d, "lblMemory");
+            d->findChild<QCalendarWidget*>("calAppuntamenti")->setSelectedDate(QDate(2025, 3, 7));
+            QTest::mouseClick(d->findChild<QAbstractButton*>("btnImportaData"), Qt::LeftButton);
+        });
+        ric->setFocus();
+        QTest::keyClick(ric, Qt::Key_A);
+        QCOMPARE(f.env.modal.ran, QStringList{"TfrmCalendario"});
+        QCOMPARE(tag, QString("dataric"));
+        QCOMPARE(ric->text(), QString("07/03/2025"));
+        // The date carried out, by Enter; typing never reaches the field.
+        f.env.modal.expect([&](QDialog* d) {
+            tag = ControlText(d, "lblMemory");
+            d->findChild<QCalendarWidget*>("calAppuntamenti")->setSelectedDate(QDate(2025, 4, 1));
+            QTest::mouseClick(d->findChild<QAbstractButton*>("btnImportaData"), Qt::LeftButton);
+        });
+        QLineEdit* esp = CardEdit("txtDataEsp");
+        esp->setFocus();
+        QTest::keyClick(esp, Qt::Key_Return);
+        QCOMPARE(tag, QString("dataesp"));
+        QCOMPARE(esp->text(), QString("01/04/2025"));
+        QCOMPARE(ric->text(), QString("07/03/2025"));
+        QTest::keyClick(esp, Qt::Key_Delete);
+        QCOMPARE(esp->text(), QString());
+        QCOMPARE(f.env.modal.ran.size(), 2);
+    }
+
+    void duplicate()
+    {
+        ServiceCardFixture f;
+        ClickCard("cmdDuplica");
+        QCOMPARE(f.env.messages.lastKind(), Messages::Warning);
+        QCOMPARE(f.env.messages.lastText(),
+                 QString("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata "
+                         "inserita in archivio."));
+        QCOMPARE(CardText("lblPosizione"), QString());
+        WriteServices(f.archive(), {EveryServiceField(), EveryServiceField(), EveryServiceField(),
+                                    EveryServiceField(), EveryServiceField()});
+        ClickCard("cmdUltimo");
+        QCOMPARE(CardText("lblPosizione"), QString("5"));
+        f.env.messages.clear();
+        CardEdit("txtNote")->setFocus();
+        ClickCard("cmdDuplica");
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QCOMPARE(f.env.messages.lastKind(), Messages::Information);
+        QCOMPARE(f.env.messages.lastText(),
+                 QString("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+                         "Al termine premere Salva per inserire la scheda in archivio."));
+        QCOMPARE(CardText("lblPosizione"), QString());
+        QCOMPARE(QApplication::focusWidget(), CardEdit("txtID"));
+        QCOMPARE(CardText("txtID"), QString("ID 0"));
+        QCOMPARE(CardText("txtTipologia"), QString("Tipologia 1"));
+        QCOMPARE(CardText("txtCliente"), QString("Cliente 7"));
+        QCOMPARE(CardText("txtDataEsp"), QString("DataEsp 5"));
+        QVERIFY(PaidBox()->isChecked());
+        QCOMPARE(CardText("txtDataRic"), QString("20/05/2025"));
+        QCOMPARE(CardText("txtCopia"), QString());
+        for (const char* l : {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"})
+            QCOMPARE(CardText(l), QString());
+        QCOMPARE(f.bytes().size(), 5 * kServiceSize);  // nothing written yet
+        TypeCard("txtTariffa", "1");
+        ClickCard("cmdSalva");
+        QCOMPARE(f.env.messages.lastText(), QString("La scheda corrente è stata inserita in archivio."));
+        QCOMPARE(CardText("lblPosizione"), QString("6"));
+        QCOMPARE(f.field(6, Service::ID), QString("ID 0"));
+        QCOMPARE(f.field(6, Service::DataRic), QString("20/05/2025"));
+        QCOMPARE(f.field(6, Service::Pagato), QString("S\u00EC"));
+        QCOMPARE(f.field(6, Service::File01), QString());
+        QCOMPARE(f.field(5, Service::File01), QString("File01 18"));
+    }
+
+    void clientPickerFillsTheClientFields()
+    {
+        ServiceCardFixture f;
+        ArchiveBuilder(ClientLayout())
+            .add({{"Cognome", "Rossi"}, {"Nome", "Mario"}, {"CodFisc", "RSSMRA80A01H501U"}, {"Zona", "Rossi s.r.l."},
+                  {"Iva", "01234567890"}, {"Note", "non copiata"}})
+            .writeTo(f.env.file("Clienti.dak"));
+        WriteNumberedServices(f.archive(), 1);
+        ClickCard("cmdPrimo");
+        QString tag;
+        f.env.modal.expect([&](QDialog* d) {
+            tag = ControlText(d, "lblMemory");
+            Click(d, "btnCerca");
+            DoubleClickRow(d, 0);
+        });
+        ClickCard("impCliente");
+        QCOMPARE(f.env.modal.ran, QStringList{"TfrmTrovaClienti"});
+        QCOMPARE(tag, QString("servizi"));
+        QCOMPARE(CardText("txtCliente"), QString("Rossi Mario"));
+        QCOMPARE(CardText("txtCodFisc"), QString("RSSMRA80A01H501U"));
+        QCOMPARE(CardText("txtDitta"), QString("Rossi s.r.l."));
+        QCOMPARE(CardText("txtIva"), QString("01234567890"));
+        // The service's own fields and its record number stay.
+        QCOMPARE(CardText("txtID"), QString("S1"));
+        QCOMPARE(CardText("txtNote"), QString());
+        QCOMPARE(CardText("lblPosizione"), QString("1"));
+    }
+
+    void tariffPickerFillsTheServiceFields_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("tariff");
+        QTest::newRow("ordinary") << "impServizioOrd" << "serviziord" << "120,00";
+        QTest::newRow("discounted") << "impServizioSco" << "servizisco" << "99,50";
+    }
+    void tariffPickerFillsTheServiceFields()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, tag);
+        QFETCH(QString, tariff);
+        ServiceCardFixture f;
+        WriteTariffs(f.env, {{{"ID", "T-7"}, {"Tipologia", "Successione"}, {"Descrizione", "Dichiarazione"},
+                               {"Ordinaria", "120,00"}, {"Scontata", "99,50"}, {"Pagamento", "Anticipato"},
+                               {"Note", "non copiata"}, {"Uffici", "non copiati"}}});
+        TypeCard("txtCliente", "Bianchi Anna");
+        TypeCard("txtNote", "mia nota");
+        QString seen;
+        f.env.modal.expect([&](QDialog* d) {
+            seen = ControlText(d, "lblMemory");
+            Click(d, "btnCerca");
+            DoubleClickRow(d, 0);
+        });
+        ClickCard(qPrintable(picture));
+        QCOMPARE(f.env.modal.ran, QStringList{"TfrmTrovaTariffario"});
+        QCOMPARE(seen, tag);
+        QCOMPARE(CardText("txtID"), QString("T-7"));
+        QCOMPARE(CardText("txtTipologia"), QString("Successione"));
+        QCOMPARE(CardText("txtDescrizione"), QString("Dichiarazione"));
+        QCOMPARE(CardText("txtTariffa"), tariff);
+        QCOMPARE(CardText("txtPagamento"), QString("Anticipato"));
+        QCOMPARE(CardText("txtCliente"), QString("Bianchi Anna"));
+        QCOMPARE(CardText("txtNote"), QString("mia nota"));
+        QCOMPARE(CardText("txtUffici"), QString());
+        QCOMPARE(CardText("txtDataRic"), QString("20/05/2025"));
+        QCOMPARE(CardText("lblPosizione"), QString());
+    }
+
+    void invoiceFile()
+    {
+        ServiceCardFixture f;
+        auto* apri = frmServizi->findChild<QPushButton*>("btnApri");
+        f.env.files.choices.enqueue({FileChoice::Chosen, "/studio/fatture/f 1.pdf"});
+        ClickCard("btnSfoglia");
+        QCOMPARE(f.env.files.titles, QStringList{"Selezionare il file da allegare:"});
+        QCOMPARE(f.env.files.filters, QStringList{"Tutti i file (*.*)"});
+        QCOMPARE(CardText("txtCopia"), QString("/studio/fatture/f 1.pdf"));
+        QVERIFY(apri->isEnabled());
+        ClickCard("btnApri");
+        QCOMPARE(f.env.opener.opened, QStringList{"/studio/fatture/f 1.pdf"});
+        // Cancelling keeps the path; a path the record could not keep is refused.
+        ClickCard("btnSfoglia");
+        QCOMPARE(CardText("txtCopia"), QString("/studio/fatture/f 1.pdf"));
+        f.env.files.choices.enqueue({FileChoice::Chosen, "/studio/fatture/f2.pdf "});
+        ClickCard("btnSfoglia");
+        QCOMPARE(f.env.messages.lastKind(), Messages::Warning);
+        QVERIFY(f.env.messages.lastText().startsWith(
+            "Attenzione: il percorso del file della fattura non può essere salvato nella scheda."));
+        QCOMPARE(CardText("txtCopia"), QString("/studio/fatture/f 1.pdf"));
+        f.env.files.choices.enqueue({FileChoice::Chosen, "/studio/" + QString(250, 'x')});
+        ClickCard("btnSfoglia");
+        QCOMPARE(f.env.messages.shown.size(), 2);
+        QCOMPARE(CardText("txtCopia"), QString("/studio/fatture/f 1.pdf"));
+        // The field's keys: Backspace empties, another key opens the chooser.
+        QLineEdit* copia = CardEdit("txtCopia");
+        copia->setFocus();
+        QTest::keyClick(copia, Qt::Key_Backspace);
+        QCOMPARE(copia->text(), QString());
+        QVERIFY(!apri->isEnabled());
+        f.env.files.choices.enqueue({FileChoice::Chosen, "/studio/f3.pdf"});
+        QTest::keyClick(copia, Qt::Key_X);
+        QCOMPARE(copia->text(), QString("/studio/f3.pdf"));
+        ClickCard("imgCancella01");
+        QCOMPARE(copia->text(), QString());
+        f.env.files.choices.enqueue({FileChoice::Chosen, "/studio/f4.pdf"});
+        QTest::keyClick(copia, Qt::Key_Return);
+        QCOMPARE(copia->text(), QString("/studio/f4.pdf"));
+        f.env.files.choices.enqueue({FileChoice::Failed, QString()});
+        ClickCard("btnSfoglia");
+        QCOMPARE(copia->text(), QString());
+        QVERIFY(!apri->isEnabled());
+    }
+
+    void checkButtonsOpenTheirWindow_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("tax code of digits") << "btnCodFisc" << "txtCodFisc" << "12345678901" << "TfrmPartitaIva";
+        QTest::newRow("tax code") << "btnCodFisc" << "txtCodFisc" << "RSSMRA80A01H501U" << "TfrmCodFisc";
+        QTest::newRow("vat") << "btnIva" << "txtIva" << "01234567890" << "TfrmPartitaIva";
+    }
+    void checkButtonsOpenTheirWindow()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, window);
+        ServiceCardFixture f;
+        CardEdit(qPrintable(field))->setText(value);
+        ClickCard(qPrintable(button));
+        QCOMPARE(f.env.modal.ran, QStringList{window});
+    }
+
+    void toolbarOpensItsWindows()
+    {
+        ServiceCardFixture f;
+        WriteNumberedServices(f.archive(), 2);
+        ClickCard("cmdUltimo");
+        QString memory, file1, title;
+        f.env.modal.expect([&](QDialog* d) { memory = ControlText(d, "lblMemory"); });
+        ClickCard("cmdTrova");
+        f.env.modal.expect([](QDialog*) {});
+        ClickCard("cmdNonPagati");
+        f.env.modal.expect([](QDialog*) {});
+        ClickCard("cmdEsporta");
+        f.env.modal.expect([](QDialog*) {});
+        ClickCard("cmdStampa");
+        f.env.modal.expect([&](QDialog* d) {
+            memory += "|" + ControlText(d, "lblMemory");
+            file1 = ControlText(d, "txtFile01");
+            SetControlText(d, "txtDesc01", "Contratto");
+            QTest::mouseClick(d->findChild<QAbstractButton*>("btnApplica"), Qt::LeftButton);
+        });
+        ClickCard("cmdFile");
+        f.env.modal.expect([&](QDialog* d) { title = ControlText(d, "lblTitolo"); });
+        ClickCard("cmdGuida");
+        QCOMPARE(f.env.modal.ran, QStringList({"TfrmTrovaServizi", "TfrmNonPagati", "TfrmExpServizi",
+                                               "TfrmStampaServizio", "TfrmAllegaCartella", "TfrmGuida"}));
+        QCOMPARE(memory, QString("servizi|servizi"));
+        QCOMPARE(file1, QString("/studio/a.pdf"));
+        QCOMPARE(title, QString("Applicazione Registro Servizi."));
+        QCOMPARE(CardText("lblDesc01"), QString("Contratto"));
+        ClickCard("cmdSalva");
+        QCOMPARE(f.field(2, Service::Desc01), QString("Contratto"));
+    }
+
+    void exitReturnsToTheLauncherAndAShowStartsAgain()
+    {
+        ServiceCardFixture f;
+        WriteNumberedServices(f.archive(), 2);
+        ClickCard("cmdUltimo");
+        ClickCard("cmdEsci");
+        QVERIFY(!frmServizi->isVisible());
+        QVERIFY(frmAvvio->isVisible());
+        QVERIFY(!frmMenuServizi->isVisible());
+        QTest::mouseClick(frmAvvio->findChild<ClickLabel*>("btnRegistro"), Qt::LeftButton);
+        QVERIFY(frmMenuServizi->isVisible());
+        auto* year = frmMenuServizi->findChild<QLineEdit*>("txtAnnoPreventivi");
+        year->setText("2024");
+        QTest::mouseClick(frmMenuServizi->findChild<QPushButton*>("btnApriPreventivi"), Qt::LeftButton);
+        QVERIFY(frmServizi->isVisible());
+        QCOMPARE(CardText("lblPosizione"), QString());
+        QCOMPARE(CardText("txtID"), QString());
+        QCOMPARE(frmServizi->windowTitle(), QString(" Varlendo - Registro Servizi anno 2024"));
+        ClickCard("cmdPrimo");  // the other year's archive, empty and new
+        QCOMPARE(f.env.messages.lastText(), kEmpty);
+        QVERIFY(QFile::exists(f.env.file("2024.ser")));
+    }
+
+    void archiveNotAccessibleKeepsTheCard()
+    {
+        ServiceCardFixture f;
+        QDir(f.env.folder()).mkdir("2025.ser");
+        FillRequired();
+        ClickCard("cmdSalva");
+        QCOMPARE(f.env.messages.lastKind(), Messages::Error);
+        QCOMPARE(f.env.messages.lastText(), kArchiveErrorText);
+        QCOMPARE(CardText("lblPosizione"), QString());
+        QCOMPARE(CardText("txtID"), QString("CONS-01"));
+        ClickCard("cmdUltimo");
+        QCOMPARE(f.env.messages.lastKind(), Messages::Error);
+        QCOMPARE(CardText("txtID"), QString("CONS-01"));
+    }
+
+    void recordLayout()
+    {
+        const RecordLayout& L = ServiceLayout();
+        QCOMPARE(L.size(), 3758);
+        QCOMPARE(L.fieldCount(), 24);
+        const int offsets[] = {0, 21, 72, 323, 339, 350, 361, 612, 663, 680, 731, 743,
+                               994, 1245, 1496, 1747, 1998, 2249, 2252, 2503, 2754, 3005, 3256, 3507};
+        for (int i = 0; i < 24; ++i)
+            QCOMPARE(L.offset(i), offsets[i]);
+        QCOMPARE(L.field(Service::Pagato).capacity, 2);
+        // Longer texts are cut to the capacity when stored.
+        const QByteArray r = L.encode(Values(L, {{Service::Cliente, QString(101, 'c')}}));
+        QCOMPARE(L.decodeField(r.constData(), Service::Cliente), QString(50, 'c'));
+    }
+};
+
+QTEST_MAIN(TestServizi)
+#include "test_servizi.moc"

@@ -1,5 +1,6 @@
 #include "app/PasswordStore.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <mutex>
 #include <sodium.h>
@@ -7,6 +8,7 @@
 #include "app/Crypt.h"
 #include "core/IniFile.h"
 #include "core/Env.h"
+#include "core/SafeFile.h"
 #include "core/TextRoutines.h"
 
 namespace {
@@ -23,6 +25,44 @@ void ensureSodium()
 QString latin(const char* s)
 {
     return QString::fromLatin1(s);
+}
+
+// Reads at most the sane size, so a huge file (or an endless one) costs
+// nothing; a missing file is an empty image, as for the settings class.
+IniFile readPasswordFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.exists())
+        return IniFile::fromBytes(QByteArray());
+    if (!f.open(QIODevice::ReadOnly))
+        throw PasswordError("password file cannot be opened");
+    const QByteArray bytes = f.read(PasswordStore::kMaxFileBytes + 1);
+    if (f.error() != QFileDevice::NoError)
+        throw PasswordError("password file cannot be read");
+    if (bytes.size() > PasswordStore::kMaxFileBytes)
+        throw PasswordError("password file too large");
+    return IniFile::fromBytes(bytes);
+}
+
+// "<name>=<decimal digits>" at `at`, followed by `end`; moves `at` past it.
+bool takeParameter(const QByteArray& s, qsizetype& at, char name, char end, quint64* value)
+{
+    if (at + 2 > s.size() || s[at] != name || s[at + 1] != '=')
+        return false;
+    qsizetype i = at + 2;
+    quint64 v = 0;
+    int digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        if (++digits > 10)  // beyond 32 bits: no cost of ours
+            return false;
+        v = v * 10 + quint64(s[i] - '0');
+        ++i;
+    }
+    if (digits == 0 || i >= s.size() || s[i] != end)
+        return false;
+    *value = v;
+    at = i + 1;
+    return true;
 }
 
 }  // namespace
@@ -67,6 +107,29 @@ QString Hash(const QString& typed)
     return QString::fromLatin1(out);
 }
 
+bool WithinCostLimits(const QString& stored)
+{
+    // "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$<salt>$<hash>"; the
+    // version may be missing in hashes of early versions.
+    const QByteArray s = stored.toLatin1();
+    const QByteArray prefix("$argon2id$");
+    if (!s.startsWith(prefix))
+        return false;
+    qsizetype at = prefix.size();
+    quint64 version = 0, memory = 0, passes = 0, lanes = 0;
+    if (at < s.size() && s[at] == 'v' && !takeParameter(s, at, 'v', '$', &version))
+        return false;
+    if (!takeParameter(s, at, 'm', ',', &memory) || !takeParameter(s, at, 't', ',', &passes)
+        || !takeParameter(s, at, 'p', '$', &lanes))
+        return false;
+    // Our own cost, and a margin for hashes written with other settings.
+    const quint64 ownMemory = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+    const quint64 ownPasses = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    constexpr quint64 kMargin = 4;
+    return memory >= 1 && passes >= 1 && lanes >= 1 && memory <= kMargin * ownMemory
+           && passes <= kMargin * ownPasses && memory * passes <= kMargin * ownMemory * ownPasses;
+}
+
 bool Matches(const QString& stored, const QString& typed)
 {
     const QString value = Trim(stored);
@@ -84,6 +147,8 @@ bool Matches(const QString& stored, const QString& typed)
                                        crypto_pwhash_MEMLIMIT_INTERACTIVE)
         < 0)
         throw PasswordError("stored hash not recognised");
+    if (!WithinCostLimits(value))
+        throw PasswordError("stored hash asks for far more work than ours");
     const QByteArray pw = wanted.toUtf8();
     return crypto_pwhash_str_verify(hash.constData(), pw.constData(),
                                     static_cast<unsigned long long>(pw.size()))
@@ -104,7 +169,7 @@ void requireFile(const QString& path)
 bool Check(const QString& path, const QString& typed)
 {
     requireFile(path);
-    const IniFile ini(path);
+    const IniFile ini = readPasswordFile(path);
     return Matches(ini.read(latin(kSection), latin(kKey), QString()), typed);
 }
 
@@ -112,7 +177,7 @@ Change ChangePassword(const QString& path, const QString& oldTyped, const QStrin
                       const QString& confirmTyped)
 {
     requireFile(path);
-    IniFile ini(path);
+    IniFile ini = readPasswordFile(path);
     const QString stored = ini.read(latin(kSection), latin(kKey), QString());
     if (!Matches(stored, oldTyped))
         return Change::OldWrong;
@@ -121,7 +186,7 @@ Change ChangePassword(const QString& path, const QString& oldTyped, const QStrin
     if (!IsAcceptable(newTyped))
         return Change::Unacceptable;
     ini.write(latin(kSection), latin(kKey), Trim(Hash(newTyped)));
-    ini.release();
+    WriteFileSafely(path, ini.writtenForm());
     return Change::Done;
 }
 

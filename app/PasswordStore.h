@@ -32,13 +32,21 @@ QString Hash(const QString& typed);
 // True when the typed password matches a stored value, hash or scrambled.
 // An empty stored value matches nothing. Throws when the stored value is
 // damaged (a scrambled value with a pair that is not hexadecimal, a hash the
-// library does not recognise).
+// library does not recognise or one that asks for far more work than ours).
 bool Matches(const QString& stored, const QString& typed);
+// True when a stored hash names an Argon2id cost (memory and passes) within
+// a few times the program's own, so that checking it cannot take the memory
+// or the time of a whole machine.
+bool WithinCostLimits(const QString& stored);
 // True when the stored value is in the older scrambled form.
 bool IsScrambled(const QString& stored);
 
+// The password file holds one short entry; a file larger than this is not
+// one and is not read.
+inline constexpr qint64 kMaxFileBytes = 64 * 1024;
+
 // The login check against the password file; the file is only read.
-// Throws when the file is missing, cannot be read or its value is damaged.
+// Throws when the file is missing, cannot be read, is too large or its value is damaged.
 bool Check(const QString& path, const QString& typed);
 
 enum class Change {

@@ -2,10 +2,14 @@
 #include <QLocale>
 
 #include "app/Shell.h"
+#include "core/SafeFile.h"
 #include "ui/Language.h"
 
 int main(int argc, char** argv)
 {
+    // A save or an export past the file-size limit fails with the program's
+    // own message instead of ending the program without a word.
+    IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     // Windows are hidden and shown, never closed, while the program runs;
     // only the exit commands end it.

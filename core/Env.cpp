@@ -58,5 +58,10 @@ void TMisc::Open(const QString& target)
     QString t = target;
     if (t.size() >= 2 && t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"')))
         t = t.mid(1, t.size() - 2);
+    // A relative path beginning with "-" would reach the opener as one of its
+    // options; "./" names the same file and cannot be taken for one. Web
+    // addresses, mailto: links and absolute paths never begin with "-".
+    if (t.startsWith(QLatin1Char('-')))
+        t.prepend(QStringLiteral("./"));
     Env::opener().open(t);
 }

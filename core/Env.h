@@ -49,6 +49,7 @@ public:
 
 class TMisc {
 public:
-    // Strips one enclosing pair of double quotes and hands the rest to the opener.
+    // Strips one enclosing pair of double quotes and hands the rest to the
+    // opener, a relative path that begins with "-" as "./" + path.
     static void Open(const QString& target);
 };

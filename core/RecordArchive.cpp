@@ -1,15 +1,31 @@
 #include "core/RecordArchive.h"
 
 #include <QFile>
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "core/SafeFile.h"
 #include "core/TextRoutines.h"
 
 namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// How long another workstation's lock is waited for, in short retries.
+constexpr auto kLockWait = std::chrono::milliseconds(2000);
+constexpr auto kLockRetry = std::chrono::milliseconds(20);
+
+// Journal: "VLJ1", the record number and the record size (32-bit little
+// endian), the record's new bytes, then a CRC-32 of everything before it.
+constexpr char kJournalMagic[4] = {'V', 'L', 'J', '1'};
+constexpr int kJournalHead = 12;
+constexpr int kJournalTail = 4;
 
 [[noreturn]] void fail(const char* what)
 {
@@ -25,24 +41,102 @@ int openExisting(const QByteArray& native)
     return fd;
 }
 
-bool lockWhole(int fd, short type)
+// Non-blocking attempts until the deadline: a lock kept by another
+// workstation (or a hung one) must never freeze this one.
+bool lockWhole(int fd, short type, SteadyClock::time_point deadline)
 {
     struct flock fl {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = 0;
     fl.l_len = 0;  // the whole file, however it grows
-    while (::fcntl(fd, F_SETLKW, &fl) != 0) {
-        if (errno != EINTR)
+    for (;;) {
+        if (::fcntl(fd, F_SETLK, &fl) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EACCES && errno != EAGAIN)
             return false;
+        const auto now = SteadyClock::now();
+        if (now >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::min<SteadyClock::duration>(kLockRetry, deadline - now));
     }
-    return true;
+}
+
+quint32 crc32(const char* data, qint64 size)
+{
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (qint64 i = 0; i < size; ++i)
+        c = table[(c ^ static_cast<unsigned char>(data[i])) & 0xFFu] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void putLe32(QByteArray& out, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.append(char((v >> (8 * i)) & 0xFFu));
+}
+
+quint32 getLe32(const char* p)
+{
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= quint32(static_cast<unsigned char>(p[i])) << (8 * i);
+    return v;
+}
+
+// Writes all of it at the offset, or throws; a planted stop keeps only the
+// first part and throws FileFaults::SimulatedStop.
+void writeFully(int fd, const char* data, qint64 size, qint64 offset)
+{
+    const qint64 stop = FileFaults::bytesBeforeStop(size);
+    const qint64 end = stop >= 0 ? stop : size;
+    qint64 done = 0;
+    while (done < end) {
+        const ssize_t put = ::pwrite(fd, data + done, size_t(end - done), off_t(offset + done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            fail("write failed");
+        done += put;
+    }
+    if (stop >= 0)
+        throw FileFaults::SimulatedStop{};
+}
+
+// Makes a new or removed name in the folder last through a power cut. Some
+// network shares cannot do it; the data themselves were flushed already.
+void syncFolderOf(const QByteArray& native)
+{
+    const qsizetype slash = native.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : native.left(slash);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
 }
 
 }  // namespace
 
+QString RecordArchive::JournalPath(const QString& archivePath)
+{
+    return archivePath + QStringLiteral(".jnl");
+}
+
 RecordArchive::RecordArchive(const QString& path, int recordSize, Access access)
-    : m_path(path), m_size(recordSize)
+    : m_path(path), m_journal(QFile::encodeName(JournalPath(path))), m_size(recordSize)
 {
     if (recordSize <= 0)
         fail("bad record size");
@@ -55,14 +149,31 @@ RecordArchive::RecordArchive(const QString& path, int recordSize, Access access)
     }
     if (m_fd < 0)
         fail("archive not accessible");
+    const auto giveUp = [this](const char* what) {
+        close();
+        fail(what);
+    };
     struct stat st {};
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close();
-        fail("archive is not a regular file");
-    }
-    if (!lockWhole(m_fd, access == Access::Write ? F_WRLCK : F_RDLCK)) {
-        close();
-        fail("archive cannot be locked");
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
+        giveUp("archive is not a regular file");
+    const auto deadline = SteadyClock::now() + kLockWait;
+    const bool writer = access == Access::Write;
+    if (!lockWhole(m_fd, writer ? F_WRLCK : F_RDLCK, deadline))
+        giveUp("archive locked elsewhere");
+    if (journalPresent()) {
+        // An update in place was interrupted. It is settled under the
+        // exclusive lock before anything is read; a reader gives up its
+        // shared lock for that, then takes it back.
+        if (!writer && (!lockWhole(m_fd, F_UNLCK, deadline) || !lockWhole(m_fd, F_WRLCK, deadline)))
+            giveUp("archive locked elsewhere");
+        try {
+            finishJournal();
+        } catch (...) {
+            close();
+            throw;
+        }
+        if (!writer && !lockWhole(m_fd, F_RDLCK, deadline))  // a downgrade: never waits
+            giveUp("archive cannot be locked");
     }
 }
 
@@ -92,6 +203,76 @@ int RecordArchive::count() const
     return int(n);
 }
 
+bool RecordArchive::journalPresent() const
+{
+    // Opened rather than looked up: on a network share an open asks the
+    // server, where a lookup may answer from a cache. Only a plain file is a
+    // journal; anything else of that name is left alone (and makes updates in
+    // place fail, as they cannot write one).
+    int jfd;
+    do {
+        jfd = ::open(m_journal.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    } while (jfd < 0 && errno == EINTR);
+    if (jfd < 0)
+        return false;
+    struct stat st {};
+    const bool plain = ::fstat(jfd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(jfd);
+    return plain;
+}
+
+void RecordArchive::finishJournal()
+{
+    int jfd;
+    do {
+        jfd = ::open(m_journal.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    } while (jfd < 0 && errno == EINTR);
+    if (jfd < 0) {
+        if (errno == ENOENT)  // settled by someone else meanwhile
+            return;
+        fail("journal cannot be read");
+    }
+    struct stat st {};
+    if (::fstat(jfd, &st) != 0 || !S_ISREG(st.st_mode)) {  // replaced meanwhile by something else
+        ::close(jfd);
+        return;
+    }
+    // One byte more than a whole journal, to tell an overlong file.
+    const qint64 whole = kJournalHead + qint64(m_size) + kJournalTail;
+    QByteArray image(whole + 1, '\0');
+    qint64 got = 0;
+    while (got < image.size()) {
+        const ssize_t r = ::read(jfd, image.data() + got, size_t(image.size() - got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0) {
+            ::close(jfd);
+            fail("journal cannot be read");
+        }
+        if (r == 0)
+            break;
+        got += r;
+    }
+    ::close(jfd);
+    const char* p = image.constData();
+    const quint32 number = got >= kJournalHead ? getLe32(p + 4) : 0;
+    // A journal cut short, with a wrong checksum or not for this archive's
+    // records is discarded: the write in place never began, so the archive
+    // still holds the old record whole.
+    const bool complete = got == whole && std::equal(kJournalMagic, kJournalMagic + 4, p)
+                          && getLe32(p + 8) == quint32(m_size) && number >= 1
+                          && number <= quint32(count())
+                          && getLe32(p + whole - kJournalTail) == crc32(p, whole - kJournalTail);
+    if (complete) {
+        FileFaults::beforeWrite();
+        writeFully(m_fd, p + kJournalHead, m_size, qint64(number - 1) * m_size);
+        if (::fsync(m_fd) != 0)
+            fail("flush failed");  // the journal stays for the next opener
+    }
+    if (::unlink(m_journal.constData()) != 0 && errno != ENOENT)
+        fail("journal cannot be removed");
+}
+
 QByteArray RecordArchive::read(int n) const
 {
     if (n < 1 || n > count())
@@ -110,7 +291,7 @@ QByteArray RecordArchive::read(int n) const
     return record;
 }
 
-void RecordArchive::writeAt(qint64 offset, const QByteArray& record)
+void RecordArchive::writeAt(qint64 offset, const QByteArray& record, bool* restored)
 {
     if (record.size() != m_size)
         fail("record of the wrong size");
@@ -124,43 +305,101 @@ void RecordArchive::writeAt(qint64 offset, const QByteArray& record)
     if (!previous.isEmpty() && ::pread(m_fd, previous.data(), size_t(previous.size()), off_t(offset)) != previous.size())
         fail("short read");
     const auto undo = [&] {
+        bool ok = true;
         if (!previous.isEmpty())
-            (void)::pwrite(m_fd, previous.constData(), size_t(previous.size()), off_t(offset));
+            ok = ::pwrite(m_fd, previous.constData(), size_t(previous.size()), off_t(offset)) == previous.size();
         if (offset + m_size > oldSize)
-            (void)::ftruncate(m_fd, off_t(oldSize));
-        (void)::fsync(m_fd);
+            ok = ::ftruncate(m_fd, off_t(oldSize)) == 0 && ok;
+        return ::fsync(m_fd) == 0 && ok;
     };
     try {
         FileFaults::beforeWrite();
-        qint64 done = 0;
-        while (done < m_size) {
-            const ssize_t put = ::pwrite(m_fd, record.constData() + done, size_t(m_size - done), off_t(offset + done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                fail("write failed");
-            done += put;
-        }
+        writeFully(m_fd, record.constData(), m_size, offset);
         FileFaults::beforeCommit();
         if (::fsync(m_fd) != 0)
             fail("flush failed");
+    } catch (const FileFaults::SimulatedStop&) {
+        throw;  // a stop dead undoes nothing
     } catch (...) {
-        undo();
+        const bool ok = undo();
+        if (restored)
+            *restored = ok;
         throw;
     }
+}
+
+void RecordArchive::writeJournal(int n, const QByteArray& record)
+{
+    QByteArray image;
+    image.reserve(kJournalHead + m_size + kJournalTail);
+    image.append(kJournalMagic, 4);
+    putLe32(image, quint32(n));
+    putLe32(image, quint32(m_size));
+    image.append(record);
+    putLe32(image, crc32(image.constData(), image.size()));
+
+    FileFaults::beforeWrite();
+    int jfd;
+    do {
+        // O_NONBLOCK: a pipe planted under the name fails at once instead of waiting.
+        jfd = ::open(m_journal.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    } while (jfd < 0 && errno == EINTR);
+    if (jfd < 0)
+        fail("journal cannot be written");
+    try {
+        writeFully(jfd, image.constData(), image.size(), 0);
+        if (::fsync(jfd) != 0)
+            fail("journal flush failed");
+    } catch (const FileFaults::SimulatedStop&) {
+        ::close(jfd);
+        throw;
+    } catch (...) {
+        ::close(jfd);
+        ::unlink(m_journal.constData());
+        throw;
+    }
+    if (::close(jfd) != 0) {
+        ::unlink(m_journal.constData());
+        fail("journal flush failed");
+    }
+    syncFolderOf(m_journal);
 }
 
 void RecordArchive::write(int n, const QByteArray& record)
 {
     if (n < 1 || n > count())
         fail("record number out of range");
-    writeAt(qint64(n - 1) * m_size, record);
+    if (record.size() != m_size)
+        fail("record of the wrong size");
+    writeJournal(n, record);
+    // From here on a stop at any moment leaves a whole journal, and the next
+    // opener completes the record.
+    bool restored = false;
+    try {
+        writeAt(qint64(n - 1) * m_size, record, &restored);
+    } catch (const FileFaults::SimulatedStop&) {
+        throw;
+    } catch (...) {
+        // The old record is back: the journal must not bring in the new one
+        // after a failure was reported. If it could not be put back, the
+        // journal stays and the record ends wholly new.
+        if (restored)
+            ::unlink(m_journal.constData());
+        throw;
+    }
+    // A removal that does not last through a power cut is harmless: the
+    // journal holds what the record now holds, and any later update in place
+    // replaces it first.
+    if (::unlink(m_journal.constData()) != 0)
+        fail("journal cannot be removed");
 }
 
 int RecordArchive::append(const QByteArray& record)
 {
+    // An append needs no journal: a write cut short leaves a partial tail
+    // that is not counted and that the next append overwrites.
     const int n = count() + 1;
-    writeAt(qint64(n - 1) * m_size, record);
+    writeAt(qint64(n - 1) * m_size, record, nullptr);
     return n;
 }
 

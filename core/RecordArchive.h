@@ -1,7 +1,15 @@
 // A file of fixed-size records with no header. Every command opens it, works
 // and closes it; nothing is cached. Writers hold an exclusive fcntl lock on the
 // whole file from open to close, readers a shared one, so workstations sharing
-// the folder never interleave a record.
+// the folder never interleave a record. A lock held elsewhere is waited for
+// about two seconds at most, then the open fails like any other.
+//
+// An update in place first puts the new record in a small journal beside the
+// archive ("<archive>.jnl"), so a stop half-way (power cut, kill) can never
+// leave a record half old and half new: whoever opens the archive next, a
+// reader too, completes a whole journal or discards a damaged one, under the
+// exclusive lock, before reading anything. The archive's own bytes are the
+// same as without the journal.
 #pragma once
 
 #include <QByteArray>
@@ -41,10 +49,19 @@ public:
 
     int recordSize() const { return m_size; }
 
+    // Where the journal of an archive lives: the archive's full file name
+    // followed by ".jnl", so no two archives (nor any other file the program
+    // writes) share one.
+    static QString JournalPath(const QString& archivePath);
+
 private:
-    void writeAt(qint64 offset, const QByteArray& record);
+    void writeAt(qint64 offset, const QByteArray& record, bool* restored);
+    void writeJournal(int n, const QByteArray& record);
+    bool journalPresent() const;
+    void finishJournal();
 
     QString m_path;
+    QByteArray m_journal;  // native path
     int m_size;
     int m_fd = -1;
 };

@@ -1,10 +1,13 @@
 #include "core/SafeFile.h"
 
+#include <csignal>
 #include <fcntl.h>
 
 namespace {
 int g_writesUntilFailure = 0;  // 0: no planted fault
 bool g_failCommit = false;
+int g_writesUntilStop = 0;  // 0: no planted stop
+qint64 g_keepBeforeStop = 0;
 }  // namespace
 
 namespace FileFaults {
@@ -30,9 +33,32 @@ void reset()
 {
     g_writesUntilFailure = 0;
     g_failCommit = false;
+    g_writesUntilStop = 0;
+    g_keepBeforeStop = 0;
+}
+
+void stopDuringWrite(int n, qint64 keep)
+{
+    g_writesUntilStop = n;
+    g_keepBeforeStop = keep;
+}
+
+qint64 bytesBeforeStop(qint64 size)
+{
+    if (g_writesUntilStop > 0 && --g_writesUntilStop == 0)
+        return qBound(qint64(0), g_keepBeforeStop, size);
+    return -1;
 }
 
 }  // namespace FileFaults
+
+void IgnoreFileSizeSignal()
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
 
 SafeFileWriter::SafeFileWriter(const QString& path) : m_file(path)
 {

@@ -22,7 +22,23 @@ void beforeCommit();
 void failOnWrite(int n);
 void failOnCommit();
 void reset();
+
+// Stands for the program stopping dead (power cut, kill -9) in the middle of
+// a write. Deliberately no std::exception, and the code that meets it runs no
+// cleanup of its own: the files stay exactly as the stop left them.
+struct SimulatedStop {};
+// Test control: the nth archive or journal write from now keeps only its
+// first `keep` bytes, then SimulatedStop is thrown.
+void stopDuringWrite(int n, qint64 keep);
+// Called before each archive or journal write of `size` bytes: how many bytes
+// go out before a planted stop, or -1 when this write runs whole.
+qint64 bytesBeforeStop(qint64 size);
 }  // namespace FileFaults
+
+// A write past the file-size limit (ulimit -f) would kill the program with
+// SIGXFSZ, without a word; ignored, the write fails like any other and the
+// program shows its own message. Called once at start.
+void IgnoreFileSizeSignal();
 
 class SafeFileWriter {
 public:

@@ -1,6 +1,7 @@
 // The old scrambled form of the password file and the password check: any
 // stored text is either rejected or deciphered, and enciphering the result
-// gives back the stored hex digits.
+// gives back the stored hex digits. The cost limits of a stored hash read any
+// text without fault.
 #include <cstdint>
 #include <cstdlib>
 
@@ -19,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     } catch (const CryptError&) {
     }
-    // Hashes are left out: a forged cost could make one check take minutes.
+    (void)PasswordStore::WithinCostLimits(stored);
+    (void)PasswordStore::WithinCostLimits(QStringLiteral("$argon2id$") + stored);
+    // Hashes are left out of the check itself: even one of modest cost takes
+    // a good fraction of a second.
     if (!stored.startsWith(QLatin1Char('$'))) {
         const int cut = size ? data[0] % 32 : 0;
         try {

@@ -1,10 +1,13 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <thread>
+#include <sys/stat.h>
 
+#include "ArchiveFaults.h"
 #include "TestSupport.h"
 #include "clients/ClientRecord.h"
 #include "core/CardProtocol.h"
@@ -51,6 +54,31 @@ void writeArchive(const QString& path, int records, int extraBytes = 0)
         b.add({{"Cognome", QStringLiteral("Cliente%1").arg(i)}});
     b.addRaw(QByteArray(extraBytes, 'x'));
     b.writeTo(path);
+}
+
+// A client record with every field filled from `tag`, so that a record half
+// of one version and half of another differs from both.
+QByteArray filledRecord(const QString& tag)
+{
+    QStringList v;
+    for (int i = 0; i < ClientLayout().fieldCount(); ++i)
+        v << tag.repeated(250 / int(tag.size()) + 1);
+    return ClientLayout().encode(v);
+}
+
+// Four records "vecchio1".."vecchio4"; returns the file's bytes.
+QByteArray writeFilledArchive(const QString& path)
+{
+    ArchiveBuilder b(ClientLayout());
+    for (int i = 1; i <= 4; ++i)
+        b.addRaw(filledRecord(QStringLiteral("vecchio%1").arg(i)));
+    b.writeTo(path);
+    return b.bytes();
+}
+
+QByteArray withRecord(QByteArray bytes, int n, const QByteArray& record)
+{
+    return bytes.replace(qsizetype(n - 1) * record.size(), record.size(), record);
 }
 
 // Child mode: appends `n` records tagged `tag`, one command each, as a card would.
@@ -288,17 +316,20 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("onFlush");
         QTest::addColumn<int>("tail");
-        QTest::newRow("append, write fails") << "" << false << 0;
-        QTest::newRow("append, flush fails") << "" << true << 0;
-        QTest::newRow("append over a ragged tail, flush fails") << "" << true << 100;
-        QTest::newRow("update, write fails") << "2" << false << 0;
-        QTest::newRow("update, flush fails") << "2" << true << 0;
+        QTest::addColumn<int>("failingWrite");
+        QTest::newRow("append, write fails") << "" << false << 0 << 1;
+        QTest::newRow("append, flush fails") << "" << true << 0 << 1;
+        QTest::newRow("append over a ragged tail, flush fails") << "" << true << 100 << 1;
+        QTest::newRow("update, journal write fails") << "2" << false << 0 << 1;
+        QTest::newRow("update, write in place fails") << "2" << false << 0 << 2;
+        QTest::newRow("update, flush fails") << "2" << true << 0 << 1;
     }
     void failingWriteLeavesTheArchiveAsItWas()
     {
         QFETCH(QString, label);
         QFETCH(bool, onFlush);
         QFETCH(int, tail);
+        QFETCH(int, failingWrite);
         TestEnv env;
         const QString path = env.file("Clienti.dak");
         writeArchive(path, 4, tail);
@@ -310,12 +341,14 @@ private slots:
         if (onFlush)
             FileFaults::failOnCommit();
         else
-            FileFaults::failOnWrite(1);
+            FileFaults::failOnWrite(failingWrite);
         QVERIFY(!p.save());
         QCOMPARE(card.errors, 1);
         QCOMPARE(card.label, label);
         QVERIFY(card.infos.isEmpty());
         QCOMPARE(fileBytes(path), before);
+        // Nothing left for the next opener to bring in after a reported failure.
+        QVERIFY(!QFile::exists(RecordArchive::JournalPath(path)));
         // The next save goes through.
         QVERIFY(p.save());
         QCOMPARE(fileBytes(path).size(), label.isEmpty() ? 5 * 4043 : 4 * 4043 + tail);
@@ -360,6 +393,291 @@ private slots:
         QCOMPARE(visited, 0);
         QVERIFY_THROWS_EXCEPTION(ArchiveError, a.forEach(0, 3, [](int, const char*) { return true; }));
         QVERIFY_THROWS_EXCEPTION(ArchiveError, a.forEach(599, 601, [](int, const char*) { return true; }));
+    // --- updates in place that stop half-way ------------------------------
+    void stopHalfWayLeavesTheRecordWhole_data()
+    {
+        QTest::addColumn<int>("write");  // 1: the journal, 2: the record in place
+        QTest::addColumn<int>("keep");   // bytes of that write that reach the file
+        QTest::addColumn<bool>("becomesNew");
+        const int journal = 4043 + 16;
+        QTest::newRow("journal not begun") << 1 << 0 << false;
+        QTest::newRow("journal cut in its head") << 1 << 7 << false;
+        QTest::newRow("journal cut in the record") << 1 << 2000 << false;
+        QTest::newRow("journal without its last byte") << 1 << journal - 1 << false;
+        QTest::newRow("journal whole, record not begun") << 2 << 0 << true;
+        QTest::newRow("record cut after one byte") << 2 << 1 << true;
+        QTest::newRow("record cut at a page boundary") << 2 << 8192 - 2 * 4043 << true;
+        QTest::newRow("record cut one byte short") << 2 << 4042 << true;
+    }
+    void stopHalfWayLeavesTheRecordWhole()
+    {
+        QFETCH(int, write);
+        QFETCH(int, keep);
+        QFETCH(bool, becomesNew);
+        TestEnv env;
+        const QString path = env.file("Clienti.dak");
+        const QString journal = RecordArchive::JournalPath(path);
+        const QByteArray before = writeFilledArchive(path);
+        const QByteArray fresh = filledRecord("nuovo");
+        {
+            RecordArchive a(path, 4043, RecordArchive::Access::Write);
+            FileFaults::stopDuringWrite(write, keep);
+            QVERIFY_THROWS_EXCEPTION(FileFaults::SimulatedStop, a.write(3, fresh));
+        }  // the stopped program's descriptor and lock go with it
+        QVERIFY(QFile::exists(journal));
+        if (write == 2 && keep > 0) {
+            // The stop really left the record half new and half old in place.
+            const QByteArray torn = fileBytes(path).mid(2 * 4043, 4043);
+            QCOMPARE(torn.left(keep), fresh.left(keep));
+            QCOMPARE(torn.mid(keep), before.mid(2 * 4043 + keep, 4043 - keep));
+        }
+        RecordArchive next(path, 4043, RecordArchive::Access::Read);
+        QCOMPARE(next.count(), 4);
+        QCOMPARE(next.read(3), becomesNew ? fresh : filledRecord("vecchio3"));
+        next.close();
+        QVERIFY(!QFile::exists(journal));
+        QCOMPARE(fileBytes(path), becomesNew ? withRecord(before, 3, fresh) : before);
+    }
+
+    void leftoverJournalIsSettledByWhoeverOpensNext_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("a card walking the archive") << "next";
+        QTest::newRow("a card saving a new record") << "append";
+        QTest::newRow("a card saving another record") << "update";
+        QTest::newRow("a list reading every record") << "list";
+    }
+    void leftoverJournalIsSettledByWhoeverOpensNext()
+    {
+        QFETCH(QString, command);
+        TestEnv env;
+        const QString path = env.file("Clienti.dak");
+        const QByteArray before = writeFilledArchive(path);
+        const QByteArray fresh = filledRecord("nuovo");
+        LeaveJournal(path, 4043, 3, fresh);
+        FakeCard card;
+        CardProtocol p(ClientLayout(), [&] { return path; }, card);
+        card.fields = ClientLayout().decode(filledRecord("altro").constData());
+        QByteArray expected = withRecord(before, 3, fresh);
+        if (command == "next") {
+            card.label = "2";
+            p.next();
+            QCOMPARE(card.fields, ClientLayout().decode(fresh.constData()));
+        } else if (command == "append") {
+            QVERIFY(p.save());
+            expected += filledRecord("altro");
+        } else if (command == "update") {
+            card.label = "1";
+            QVERIFY(p.save());
+            expected = withRecord(expected, 1, filledRecord("altro"));
+        } else {
+            QStringList seen;
+            RecordArchive a(path, 4043, RecordArchive::Access::Read);
+            a.forEach([&](int, const char* r) {
+                seen << ClientLayout().decodeField(r, Client::Cognome).left(6);
+                return true;
+            });
+            QCOMPARE(seen, (QStringList{"vecchi", "vecchi", "nuovon", "vecchi"}));
+        }
+        QCOMPARE(card.errors, 0);
+        QVERIFY(!QFile::exists(RecordArchive::JournalPath(path)));
+        QCOMPARE(fileBytes(path), expected);
+    }
+
+    void stopWhileSettlingIsSettledNextTime()
+    {
+        TestEnv env;
+        const QString path = env.file("Clienti.dak");
+        const QByteArray before = writeFilledArchive(path);
+        const QByteArray fresh = filledRecord("nuovo");
+        LeaveJournal(path, 4043, 3, fresh);
+        FileFaults::stopDuringWrite(1, 1000);
+        QVERIFY_THROWS_EXCEPTION(FileFaults::SimulatedStop, RecordArchive(path, 4043, RecordArchive::Access::Read));
+        QVERIFY(QFile::exists(RecordArchive::JournalPath(path)));
+        QCOMPARE(fileBytes(path).mid(2 * 4043, 1000), fresh.left(1000));
+        RecordArchive a(path, 4043, RecordArchive::Access::Read);
+        QCOMPARE(a.read(3), fresh);
+        a.close();
+        QVERIFY(!QFile::exists(RecordArchive::JournalPath(path)));
+        QCOMPARE(fileBytes(path), withRecord(before, 3, fresh));
+    }
+
+    void damagedJournalIsDiscarded_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("a record byte changed") << "record";
+        QTest::newRow("the checksum changed") << "checksum";
+        QTest::newRow("cut short by one byte") << "short";
+        QTest::newRow("cut to its head") << "head";
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("one byte too many") << "long";
+        QTest::newRow("for a record beyond the end (an older copy put back)") << "beyond";
+        QTest::newRow("for records of another size") << "size";
+    }
+    void damagedJournalIsDiscarded()
+    {
+        QFETCH(QString, damage);
+        TestEnv env;
+        const QString path = env.file("Clienti.dak");
+        const QString journal = RecordArchive::JournalPath(path);
+        const QByteArray before = writeFilledArchive(path);
+        if (damage == "beyond") {
+            // The journal of record 5 of a longer copy of the archive.
+            const QString copy = env.file("Copia.dak");
+            QFile::copy(path, copy);
+            RecordArchive(copy, 4043, RecordArchive::Access::Write).append(filledRecord("quinto"));
+            LeaveJournal(copy, 4043, 5, filledRecord("nuovo"));
+            QVERIFY(QFile::rename(RecordArchive::JournalPath(copy), journal));
+        } else if (damage == "size") {
+            const QString other = env.file("2025.sca");
+            env.writeFile("2025.sca", QByteArray(3 * 2318, 'o'));
+            LeaveJournal(other, 2318, 1, QByteArray(2318, 'n'));
+            QVERIFY(QFile::rename(RecordArchive::JournalPath(other), journal));
+        } else {
+            LeaveJournal(path, 4043, 3, filledRecord("nuovo"));
+            QByteArray j = env.readFile("Clienti.dak.jnl");
+            QCOMPARE(j.size(), 4043 + 16);
+            if (damage == "record")
+                j[16 + 2000] = char(j[16 + 2000] ^ 0x01);
+            else if (damage == "checksum")
+                j[j.size() - 1] = char(j[j.size() - 1] ^ 0x80);
+            else if (damage == "short")
+                j.chop(1);
+            else if (damage == "head")
+                j.truncate(12);
+            else if (damage == "empty")
+                j.clear();
+            else if (damage == "long")
+                j += '\0';
+            env.writeFile("Clienti.dak.jnl", j);
+        }
+        QCOMPARE(fileBytes(path), before);
+        FakeCard card;
+        card.label = "2";
+        CardProtocol p(ClientLayout(), [&] { return path; }, card);
+        p.next();
+        QCOMPARE(card.errors, 0);
+        QCOMPARE(card.fields, ClientLayout().decode(filledRecord("vecchio3").constData()));
+        QVERIFY(!QFile::exists(journal));
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // Each archive has its own journal: the yearly archives of one year (and
+    // the fixed ones) interrupted together are each settled with their own.
+    void everyArchiveHasItsOwnJournal()
+    {
+        TestEnv env;
+        const struct {
+            const char* name;
+            int size;
+        } archives[] = {{"Clienti.dak", 4043}, {"Tariffario.dak", 4042}, {"2024.ser", 3758},
+                        {"2024.sca", 2318},    {"2024.prt", 3403}};
+        char tag = 'a';
+        for (const auto& a : archives) {
+            env.writeFile(a.name, QByteArray(3 * a.size, tag));
+            LeaveJournal(env.file(a.name), a.size, 2, QByteArray(a.size, char(tag + 1)));
+            tag = char(tag + 2);
+        }
+        QCOMPARE(QDir(env.folder()).entryList(QDir::Files).size(), 10);
+        tag = 'a';
+        for (const auto& a : archives) {
+            RecordArchive(env.file(a.name), a.size, RecordArchive::Access::Read).close();
+            QCOMPARE(env.readFile(a.name),
+                     QByteArray(a.size, tag) + QByteArray(a.size, char(tag + 1)) + QByteArray(a.size, tag));
+            tag = char(tag + 2);
+        }
+        QCOMPARE(QDir(env.folder()).entryList(QDir::Files).size(), 5);
+    }
+
+    // Something other than a journal under the journal's name is never
+    // followed, written or removed: reads and appends go on, updates in place
+    // fail and change nothing.
+    void somethingElseInTheJournalsPlace_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a link to another file") << "link";
+        QTest::newRow("a pipe") << "pipe";
+    }
+    void somethingElseInTheJournalsPlace()
+    {
+        QFETCH(QString, kind);
+        TestEnv env;
+        const QString path = env.file("Clienti.dak");
+        const QString journal = RecordArchive::JournalPath(path);
+        writeArchive(path, 3);
+        const QByteArray before = fileBytes(path);
+        env.writeFile("altro.txt", "non toccare");
+        if (kind == "link")
+            QVERIFY(QFile::link(env.file("altro.txt"), journal));
+        else if (kind == "folder")
+            QVERIFY(QDir(env.folder()).mkdir("Clienti.dak.jnl"));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(journal).constData(), 0666), 0);
+        FakeCard card;
+        CardProtocol p(ClientLayout(), [&] { return path; }, card);
+        p.last();
+        QCOMPARE(card.label, QString("3"));
+        card.fields = clientValues("Cambiato");
+        QVERIFY(!p.save());
+        QCOMPARE(card.errors, 1);
+        QCOMPARE(fileBytes(path), before);
+        card.label.clear();
+        QVERIFY(p.save());
+        QCOMPARE(card.label, QString("4"));
+        QCOMPARE(env.readFile("altro.txt"), QByteArray("non toccare"));
+        QCOMPARE(QFileInfo(journal).isSymLink(), kind == "link");
+        QCOMPARE(QFileInfo(journal).isDir(), kind == "folder");
+        QVERIFY(QFileInfo::exists(journal));  // left where it was
+    }
+
+    // --- another workstation's lock ---------------------------------------
+    void lockHeldElsewhere_data()
+    {
+        QTest::addColumn<int>("held");
+        QTest::addColumn<int>("holdMs");  // -1: until the end
+        QTest::addColumn<bool>("save");   // a save (exclusive lock) or a walk (shared)
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("save while another saves") << int(F_WRLCK) << -1 << true << true;
+        QTest::newRow("walk while another saves") << int(F_WRLCK) << -1 << false << true;
+        QTest::newRow("save while another reads") << int(F_RDLCK) << -1 << true << true;
+        QTest::newRow("walk while another reads") << int(F_RDLCK) << -1 << false << false;
+        QTest::newRow("save once the other lets go") << int(F_WRLCK) << 300 << true << false;
+    }
+    void lockHeldElsewhere()
+    {
+        QFETCH(int, held);
+        QFETCH(int, holdMs);
+        QFETCH(bool, save);
+        QFETCH(bool, refused);
+        TestEnv env;
+        const QString path = env.file("Clienti.dak");
+        writeArchive(path, 3);
+        const QByteArray before = fileBytes(path);
+        FakeCard card;
+        card.label = "2";
+        card.fields = clientValues("Atteso");
+        CardProtocol p(ClientLayout(), [&] { return path; }, card);
+        LockHolder other(path, short(held), holdMs);
+        QVERIFY(other.locked());
+        QElapsedTimer clock;
+        clock.start();
+        if (save)
+            p.save();
+        else
+            p.next();
+        const qint64 waited = clock.elapsed();
+        if (refused) {
+            QCOMPARE(card.errors, 1);
+            QCOMPARE(card.label, QString("2"));
+            QCOMPARE(card.fields.value(Client::Cognome), QString("Atteso"));
+            QCOMPARE(fileBytes(path), before);
+            // Waited for a while, then gave up rather than freezing.
+            QVERIFY2(waited >= 1500 && waited < 20000, qPrintable(QString::number(waited)));
+        } else {
+            QCOMPARE(card.errors, 0);
+            QCOMPARE(card.label, QString(save ? "2" : "3"));
+        }
     }
 
     void twoProcessesAppendConcurrently()

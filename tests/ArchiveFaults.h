@@ -1,0 +1,82 @@
+// What a crash or another workstation leaves for the program to meet: the
+// journal of an update in place stopped dead, and a lock held by another
+// process.
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QTest>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/RecordArchive.h"
+#include "core/SafeFile.h"
+
+// An update of record `n` stopped dead after its journal was written whole
+// and before the record itself was touched: what a kill leaves behind.
+inline void LeaveJournal(const QString& path, int recordSize, int n, const QByteArray& record)
+{
+    RecordArchive a(path, recordSize, RecordArchive::Access::Write);
+    FileFaults::stopDuringWrite(2, 0);
+    try {
+        a.write(n, record);
+    } catch (const FileFaults::SimulatedStop&) {
+        return;
+    }
+    QFAIL("the planted stop did not happen");
+}
+
+// Another workstation holding an archive's lock: a forked process that takes
+// an fcntl lock on the whole file and keeps it until it is ended (or for a
+// given time). fcntl locks belong to a process, so the holder must be another
+// one for the program to feel it.
+class LockHolder {
+public:
+    // type: F_WRLCK or F_RDLCK. holdMs < 0: until the holder is destroyed.
+    LockHolder(const QString& path, short type, int holdMs = -1)
+    {
+        const QByteArray native = QFile::encodeName(path);
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            const int fd = ::open(native.constData(), O_RDWR);
+            struct flock fl {};
+            fl.l_type = type;
+            fl.l_whence = SEEK_SET;
+            if (fd < 0 || ::fcntl(fd, F_SETLKW, &fl) != 0)
+                ::_exit(1);
+            (void)!::write(ready[1], "1", 1);
+            if (holdMs >= 0) {
+                ::usleep(useconds_t(holdMs) * 1000);
+                ::_exit(0);
+            }
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char c = 0;
+        m_locked = m_pid > 0 && ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~LockHolder()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    // True once the other process holds the lock.
+    bool locked() const { return m_locked; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_locked = false;
+};

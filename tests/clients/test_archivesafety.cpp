@@ -1,0 +1,136 @@
+// The client archive met by the windows after a crash or while another
+// workstation works on it: an update in place that was stopped half-way is
+// finished by whichever window reads the archive next, the lists included;
+// a lock kept elsewhere ends, after a short wait, in each window's own way of
+// reporting an archive failure.
+#include <QFile>
+#include <QTest>
+
+#include "ArchiveFaults.h"
+#include "ListTestSupport.h"
+#include "TestSupport.h"
+#include "app/Shell.h"
+#include "clients/Anagrafica.h"
+#include "clients/ClientRecord.h"
+#include "clients/DaRinnovare.h"
+#include "clients/TrovaClienti.h"
+#include "core/CardProtocol.h"
+#include "core/RecordArchive.h"
+#include "ui/Widgets.h"
+
+using Fields = QList<QPair<QString, QString>>;
+
+namespace {
+
+Fields client(const QString& surname)
+{
+    return {{"Cognome", surname},        {"Nome", "Mario"},    {"Decorrenza", "01/01/2025"},
+            {"Scadenza", "01/05/2025"}, {"Preavviso", "0"},   {"Totale", "0,00"},
+            {"Rata", "0,00"},           {"Zona", surname + " srl"}, {"Note", surname + " note"}};
+}
+
+// Three clients, all due; returns the bytes written.
+QByteArray writeClients(const TestEnv& env)
+{
+    ArchiveBuilder b(ClientLayout());
+    b.add(client("Primo")).add(client("Secondo")).add(client("Terzo")).writeTo(env.file("Clienti.dak"));
+    return b.bytes();
+}
+
+QByteArray recordOf(const Fields& f)
+{
+    ArchiveBuilder b(ClientLayout());
+    b.add(f);
+    return b.bytes();
+}
+
+void runWindow(TestEnv& env, const std::function<void()>& open, const std::function<void(QDialog*)>& act)
+{
+    bool ran = false;
+    env.modal.expect([&](QDialog* w) {
+        QVERIFY(ShowActive(w));
+        ran = true;
+        act(w);
+    });
+    open();
+    QVERIFY(ran);
+}
+
+}  // namespace
+
+class TestArchiveSafety : public QObject {
+    Q_OBJECT
+private slots:
+    void interruptedSaveIsFinishedByAList_data()
+    {
+        QTest::addColumn<bool>("search");
+        QTest::newRow("instalments due") << false;
+        QTest::newRow("client search") << true;
+    }
+    void interruptedSaveIsFinishedByAList()
+    {
+        QFETCH(bool, search);
+        TestEnv env;
+        Shell shell;
+        QByteArray expected = writeClients(env);
+        const QByteArray fresh = recordOf(client("Cambiato"));
+        expected.replace(4043, 4043, fresh);
+        LeaveJournal(env.file("Clienti.dak"), 4043, 2, fresh);
+        QVERIFY(QFile::exists(env.file("Clienti.dak.jnl")));
+        QStringList lines;
+        if (search) {
+            runWindow(env, [] { OpenClientSearch(nullptr, QStringLiteral("clienti")); }, [&](QDialog* w) {
+                Click(w, "btnCerca");
+                lines = ListedLines(w);
+            });
+        } else {
+            runWindow(env, [] { OpenInstalmentsDue(nullptr); }, [&](QDialog* w) { lines = ListedLines(w); });
+        }
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].startsWith(QLatin1String("Cambiato")), qPrintable(lines[0]));
+        QVERIFY(lines.filter(QStringLiteral("Secondo")).isEmpty());
+        QVERIFY(env.messages.shown.isEmpty());
+        QVERIFY(!QFile::exists(env.file("Clienti.dak.jnl")));
+        QCOMPARE(env.readFile("Clienti.dak"), expected);
+    }
+
+    // One workstation keeps the archive locked; this one waits a little,
+    // then each window reports as it reports any archive failure.
+    void lockKeptElsewhere()
+    {
+        TestEnv env;
+        Shell shell;
+        const QByteArray before = writeClients(env);
+        ShowWindow(frmAnagrafica);
+        QTest::mouseClick(frmAnagrafica->findChild<ClickLabel*>("cmdUltimo"), Qt::LeftButton);
+        QCOMPARE(ControlText(frmAnagrafica, "lblPosizione"), QString("3"));
+        LockHolder other(env.file("Clienti.dak"), F_WRLCK);
+        QVERIFY(other.locked());
+
+        // The card: its error box, the card as it was.
+        QTest::mouseClick(frmAnagrafica->findChild<ClickLabel*>("cmdSalva"), Qt::LeftButton);
+        QCOMPARE(env.messages.shown.size(), 1);
+        QCOMPARE(env.messages.lastKind(), Messages::Error);
+        QCOMPARE(env.messages.lastText(), kArchiveErrorText);
+        QCOMPARE(ControlText(frmAnagrafica, "lblPosizione"), QString("3"));
+        env.messages.clear();
+
+        // The search: the same text in a plain box.
+        runWindow(env, [] { OpenClientSearch(nullptr, QStringLiteral("clienti")); }, [&](QDialog* w) {
+            Click(w, "btnCerca");
+            QCOMPARE(env.messages.shown.size(), 1);
+            QCOMPARE(env.messages.lastKind(), Messages::Plain);
+            QCOMPARE(env.messages.lastText(), kArchiveErrorText);
+            QVERIFY(ListedLines(w).isEmpty());
+        });
+        env.messages.clear();
+
+        // A list ends quietly.
+        runWindow(env, [] { OpenInstalmentsDue(nullptr); }, [&](QDialog* w) { QVERIFY(ListedLines(w).isEmpty()); });
+        QVERIFY(env.messages.shown.isEmpty());
+        QCOMPARE(env.readFile("Clienti.dak"), before);
+    }
+};
+
+QTEST_MAIN(TestArchiveSafety)
+#include "test_archivesafety.moc"

@@ -393,6 +393,8 @@ private slots:
         QCOMPARE(visited, 0);
         QVERIFY_THROWS_EXCEPTION(ArchiveError, a.forEach(0, 3, [](int, const char*) { return true; }));
         QVERIFY_THROWS_EXCEPTION(ArchiveError, a.forEach(599, 601, [](int, const char*) { return true; }));
+    }
+
     // --- updates in place that stop half-way ------------------------------
     void stopHalfWayLeavesTheRecordWhole_data()
     {

@@ -5,6 +5,7 @@
 #include "VarlendoConfig.h"
 #include "clients/ClientHelp.h"
 #include "fees/FeeHelp.h"
+#include "schedule/ScheduleHelp.h"
 #include "services/ServiceHelp.h"
 #include "tariffs/TariffHelp.h"
 
@@ -104,8 +105,9 @@ HelpTopic General()
 
 QVector<HelpTopic> All()
 {
-    return {General(),       ClientCard(),    ClientExport(), TariffCard(), TariffExport(),
-            ServiceRegister(), ServiceExport(), FeeSummary()};
+    return {General(),         ClientCard(),    ClientExport(), TariffCard(),     TariffExport(),
+            ServiceRegister(), ServiceExport(), FeeSummary(),   ScheduleWindow(), ScheduleDatedLists(),
+            ScheduleExport()};
 }
 
 }  // namespace HelpTexts

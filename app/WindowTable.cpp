@@ -22,6 +22,15 @@
 #include "services/Servizi.h"
 #include "services/StampaServizio.h"
 #include "services/TrovaServizi.h"
+#include "schedule/Confermati.h"
+#include "schedule/DaConfermare.h"
+#include "schedule/ExpGiornaliere.h"
+#include "schedule/ExpImminenti.h"
+#include "schedule/ExpMensili.h"
+#include "schedule/ExpScadenzario.h"
+#include "schedule/NonConfermati.h"
+#include "schedule/Scadenzario.h"
+#include "schedule/TrovaScadenzario.h"
 #include "tariffs/ExpTariffario.h"
 #include "tariffs/StampaTariffa.h"
 #include "tariffs/Tariffario.h"
@@ -61,15 +70,15 @@ const QVector<WindowSpec>& WindowTable()
         VL_WINDOW(TfrmExpTariffario, frmExpTariffario, PerUse),
         VL_WINDOW(TfrmTariffeScontate, frmTariffeScontate, PerUse),
         VL_WINDOW(TfrmStampaTariffa, frmStampaTariffa, PerUse),
-        VL_PENDING(TfrmScadenzario, Persistent),
-        VL_PENDING(TfrmExpImminenti, PerUse),
-        VL_PENDING(TfrmExpGiornaliere, PerUse),
-        VL_PENDING(TfrmExpMensili, PerUse),
-        VL_PENDING(TfrmExpScadenzario, PerUse),
-        VL_PENDING(TfrmConfermati, PerUse),
-        VL_PENDING(TfrmNonConfermati, PerUse),
-        VL_PENDING(TfrmTrovaScadenzario, PerUse),
-        VL_PENDING(TfrmDaConfermare, PerUse),
+        VL_WINDOW(TfrmScadenzario, frmScadenzario, Persistent),
+        VL_WINDOW(TfrmExpImminenti, frmExpImminenti, PerUse),
+        VL_WINDOW(TfrmExpGiornaliere, frmExpGiornaliere, PerUse),
+        VL_WINDOW(TfrmExpMensili, frmExpMensili, PerUse),
+        VL_WINDOW(TfrmExpScadenzario, frmExpScadenzario, PerUse),
+        VL_WINDOW(TfrmConfermati, frmConfermati, PerUse),
+        VL_WINDOW(TfrmNonConfermati, frmNonConfermati, PerUse),
+        VL_WINDOW(TfrmTrovaScadenzario, frmTrovaScadenzario, PerUse),
+        VL_WINDOW(TfrmDaConfermare, frmDaConfermare, PerUse),
         VL_WINDOW(TfrmMenuServizi, frmMenuServizi, Persistent),
         VL_WINDOW(TfrmServizi, frmServizi, Persistent),
         VL_WINDOW(TfrmCalendario, frmCalendario, PerUse),

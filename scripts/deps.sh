@@ -7,6 +7,7 @@ set -eu
 packages="build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
   libqt6svg6 qt6-translations-l10n libsodium-dev libgl-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-dejavu-core fonts-liberation2 fontconfig
   xdg-utils poppler-utils binutils
   clang libclang-rt-14-dev libsqlite3-dev sqlite3 $*"

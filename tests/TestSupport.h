@@ -92,7 +92,9 @@ public:
 class RecordingSound : public SoundPlayer {
 public:
     QStringList played;
+    int stops = 0;
     void play(const QString& path) override { played << path; }
+    void stop() override { ++stops; }
 };
 
 // Installs every double for the lifetime of the object.

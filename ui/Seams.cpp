@@ -5,6 +5,7 @@
 #include <QAudioOutput>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMediaPlayer>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -71,6 +72,10 @@ class MediaSound : public SoundPlayer {
 public:
     void play(const QString& path) override
     {
+        // The player and its back end are made on the first sound only, so a
+        // program start that plays nothing pays nothing for them.
+        if (!QFileInfo::exists(path))
+            return;
         if (!m_player) {
             m_player = new QMediaPlayer(qApp);
             m_output = new QAudioOutput(m_player);
@@ -78,6 +83,12 @@ public:
         }
         m_player->setSource(QUrl::fromLocalFile(path));
         m_player->play();
+    }
+
+    void stop() override
+    {
+        if (m_player)
+            m_player->stop();
     }
 
 private:

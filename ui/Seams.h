@@ -55,7 +55,10 @@ public:
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
+    // Plays the file once; a missing file or a machine without sound plays nothing, silently.
     virtual void play(const QString& path) = 0;
+    // Stops a sound still playing; nothing happens when none is.
+    virtual void stop() = 0;
 };
 
 namespace Seams {

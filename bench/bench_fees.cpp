@@ -236,8 +236,9 @@ VL_BENCH(fees)
     std::printf("Medians of %d runs, files in the page cache. One tax code, 01/02/2025 to 30/04/2025.\n"
                 "SQLite default: its default page cache; SQLite cached: the whole database in its own cache.\n",
                 runs);
-    std::printf("%8s %9s %9s %9s %10s %10s  %s\n", "services", "ours ms", "sql dflt", "sql cache", "ours/dflt",
-                "ours/cache", "lines and total");
+    std::printf("Ours: the archive read in parts at once (up to four); one part: read in one go.\n");
+    std::printf("%8s %9s %9s %9s %9s %10s %10s  %s\n", "services", "ours ms", "one part", "sql dflt", "sql cache",
+                "ours/dflt", "ours/cache", "lines and total");
     for (const QString& size : args.sizes) {
         const int n = size.toInt();
         const QString path = args.workDir + QStringLiteral("/2025.ser");
@@ -258,6 +259,7 @@ VL_BENCH(fees)
         const bool sameTotal = ours.total == CentsText(sql.cents);
 
         const double oursMs = MedianMs(runs, [&] { SummariseFeeArchive(path, request); });
+        const double onePartMs = MedianMs(runs, [&] { SummariseFeeArchive(path, request, n); });
         const double sqlMs = MedianMs(runs, [&] {
             SqliteFees(db, taxCode, QStringLiteral("2025-02-01"), QStringLiteral("2025-04-30"));
         });
@@ -266,9 +268,9 @@ VL_BENCH(fees)
         const double cachedMs = MedianMs(runs, [&] {
             SqliteFees(db, taxCode, QStringLiteral("2025-02-01"), QStringLiteral("2025-04-30"));
         });
-        std::printf("%8d %9.1f %9.1f %9.1f %10.2f %10.2f  %lld lines, total %s (SQLite %s): same lines %s, same total %s;"
+        std::printf("%8d %9.1f %9.1f %9.1f %9.1f %10.2f %10.2f  %lld lines, total %s (SQLite %s): same lines %s, same total %s;"
                     " archive %lld KiB, database %lld KiB\n",
-                    n, oursMs, sqlMs, cachedMs, oursMs / sqlMs, oursMs / cachedMs, qlonglong(ours.entries.size()),
+                    n, oursMs, onePartMs, sqlMs, cachedMs, oursMs / sqlMs, oursMs / cachedMs, qlonglong(ours.entries.size()),
                     qPrintable(ours.total), qPrintable(CentsText(sql.cents)), sameLines ? "yes" : "NO",
                     sameTotal ? "yes" : "NO", qlonglong(QFile(path).size() / 1024),
                     qlonglong(QFile(dbPath).size() / 1024));

@@ -569,6 +569,23 @@ private slots:
         QCOMPARE(CardText("txtID"), QString("CONS-01"));
     }
 
+    void descriptionLine()
+    {
+        ServiceCardFixture f;
+        const QList<QPair<const char*, QString>> probes = {
+            {"cmdNonPagati", "Visualizza il riepilogo dei servizi non ancora saldati dai Clienti."},
+            {"impServizioSco", "Importa i dati dal tariffario dei servizi con tariffa scontata."},
+            {"txtDataEsp", "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
+            {"chkPagato", "Spunta questa casella per indicare che il servizio è stato saldato dal Cliente."},
+        };
+        for (const auto& p : probes) {
+            HoverControl(frmServizi->findChild<QWidget*>(p.first));
+            QCOMPARE(CardText("panInfo"), p.second);
+        }
+        HoverControl(frmServizi->findChild<QWidget*>("shpCliente"));
+        QCOMPARE(CardText("panInfo"), QString());
+    }
+
     void recordLayout()
     {
         const RecordLayout& L = ServiceLayout();

@@ -4,6 +4,7 @@
 #include "app/Shell.h"
 #include "core/SafeFile.h"
 #include "ui/Language.h"
+#include "ui/WindowLook.h"
 
 int main(int argc, char** argv)
 {
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     // Standard buttons and dialogs speak Italian too ("Annulla", the print dialog).
     LoadItalianTranslations(&app);
+    InstallEnterPressesButtons();
     Shell shell(Shell::Creation::FirstShownFirst);
     shell.start();
     return app.exec();

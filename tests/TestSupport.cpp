@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "core/SafeFile.h"
+#include "ui/WindowLook.h"
 
 void RecordingModal::run(QDialog* window)
 {
@@ -58,6 +59,8 @@ TestEnv::TestEnv()
     Seams::setPrint(&print);
     Seams::setSound(&sound);
     FileFaults::reset();
+    // The program's own key rules, as main() installs them.
+    InstallEnterPressesButtons();
 }
 
 TestEnv::~TestEnv()

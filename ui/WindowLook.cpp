@@ -1,12 +1,14 @@
 #include "ui/WindowLook.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -235,5 +237,40 @@ void FitToScreen(QWidget* window)
         area->ensureVisible(wide ? r.left() : r.center().x(), tall ? r.top() : r.center().y(),
                             wide ? 8 : r.width() / 2 + 8, tall ? 8 : r.height() / 2 + 8);
     });
+}
+
+namespace {
+
+class EnterPressesButtons : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+            || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button || !button->hasFocus() || !button->isEnabled() || !button->isVisible())
+            return false;
+        if (k->isAutoRepeat())
+            return true;
+        button->click();
+        return true;
+    }
+};
+
+}  // namespace
+
+void InstallEnterPressesButtons()
+{
+    static const QString name = QStringLiteral("EnterPressesButtons");
+    if (!qApp || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* filter = new EnterPressesButtons(qApp);
+    filter->setObjectName(name);
+    qApp->installEventFilter(filter);
 }
 

@@ -48,3 +48,8 @@ inline constexpr const char* kFitContentName = "fitContent";
 // The scroll area FitToScreen gave the window; nullptr when it fits.
 QScrollArea* FitScrollArea(QWidget* window);
 
+// Enter on a focused push button presses it, in every window, as a desktop
+// user expects (Qt presses it with the space bar only outside dialogs).
+// Installed once on the application; installing again does nothing.
+void InstallEnterPressesButtons();
+

@@ -1,3 +1,5 @@
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -20,6 +22,32 @@ private slots:
         logo->setPicture(QStringLiteral(":/art/guida.svg"));
         QVERIFY(!logo->pixmap().isNull());
         QCOMPARE(logo->picture(), QStringLiteral(":/art/guida.svg"));
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        TestEnv env;  // installs the program's key rules
+        QWidget window;
+        auto* edit = new QLineEdit(&window);
+        auto* button = new QPushButton(QStringLiteral("Apri"), &window);
+        button->move(0, 40);
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, [&] { ++clicks; });
+        QVERIFY(ShowActive(&window));
+        // Enter in an edit presses nothing.
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::qWait(200);
+        QCOMPARE(clicks, 0);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QTRY_COMPARE(clicks, 1);
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        QTRY_COMPARE(clicks, 2);
+        button->setEnabled(false);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTest::qWait(200);
+        QCOMPARE(clicks, 2);
     }
 };
 

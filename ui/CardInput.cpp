@@ -151,7 +151,9 @@ private:
         }
         if (isEnter(k)) {
             if (next) {
-                next->setFocus(Qt::OtherFocusReason);
+                // As Tab does: the next edit's text is selected, so typing
+                // replaces it (an amount's "0,00", say).
+                next->setFocus(Qt::TabFocusReason);
                 return true;
             }
             return false;

@@ -150,6 +150,18 @@ private slots:
         QCOMPARE(f.preavviso->text(), QString("12ab3"));
     }
 
+    void enterSelectsTheNextFieldSoTypingReplacesIt()
+    {
+        Form f;
+        QVERIFY(ShowActive(&f));
+        f.totale->setText("0,00");
+        f.preavviso->setFocus();
+        QTest::keyClick(f.preavviso, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.totale);
+        QTest::keyClicks(f.totale, "150");
+        QCOMPARE(f.totale->text(), QString("150"));
+    }
+
     void amountAcceptsCommaAndNormalisesOnLeaving()
     {
         Form f;

@@ -1,7 +1,6 @@
 #include "app/Avvio.h"
 
 #include <QCloseEvent>
-#include <QLinearGradient>
 #include <QPainter>
 
 #include "VarlendoConfig.h"
@@ -119,9 +118,5 @@ void TfrmAvvio::closeEvent(QCloseEvent* e)
 
 void TfrmAvvio::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, QColor(0x2f, 0x5f, 0xc8));
-    g.setColorAt(1, Qt::white);
-    p.fillRect(rect(), g);
+    PaintGradient(this, kHomeTop, kHomeBottom);
 }

@@ -16,7 +16,6 @@ TfrmAllegaCartella* frmAllegaCartella = nullptr;
 namespace {
 
 // The card fields that keep a path hold this many characters.
-constexpr int kPathCapacity = 250;
 
 struct Caller {
     const char* tag;
@@ -93,21 +92,6 @@ void TfrmAllegaCartella::clearPath(int row)
 void TfrmAllegaCartella::pathChanged(int row)
 {
     m_rows[row].apri->setEnabled(!Trim(m_rows[row].file->text()).isEmpty());
-}
-
-QString StoredPathProblem(const QString& path)
-{
-    // The card keeps a path as Windows-1252 text of at most 250 characters,
-    // trimmed: a path that would come back different would open another file.
-    if (path.isEmpty())
-        return QString();
-    if (Trim(path) != path)
-        return QStringLiteral("Il percorso inizia o termina con uno spazio.");
-    if (!Cp1252::canEncode(path))
-        return QStringLiteral("Il percorso contiene caratteri che l'archivio non pu\u00F2 conservare.");
-    if (path.size() > kPathCapacity)
-        return QStringLiteral("Il percorso supera i 250 caratteri.");
-    return QString();
 }
 
 QString TfrmAllegaCartella::pathProblem(int row) const

@@ -7,6 +7,8 @@
 #include <array>
 #include <memory>
 
+#include "core/StoredPath.h"
+
 namespace Ui {
 class TfrmAllegaCartella;
 }
@@ -55,10 +57,6 @@ private:
 };
 
 extern TfrmAllegaCartella* frmAllegaCartella;
-
-// Why a chosen path could not be kept by a card's path field (250
-// characters of Windows-1252 text, trimmed); empty when it can.
-QString StoredPathProblem(const QString& path);
 
 // The caller tags: "anagrafica", "tariffario", "servizi", "protocollo".
 // Opens the attach window for a card, each row pre-filled (trimmed).

@@ -153,9 +153,5 @@ void TfrmMenuRiepCosti::closeEvent(QCloseEvent* e)
 
 void TfrmMenuRiepCosti::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, QColor(0x2f, 0x5f, 0xc8));
-    g.setColorAt(1, Qt::white);
-    p.fillRect(rect(), g);
+    PaintGradient(this, kHomeTop, kHomeBottom);
 }

@@ -19,6 +19,7 @@
 #include "protocol/TrovaProtocollo.h"
 #include "ui/Calendario.h"
 #include "ui/CardInput.h"
+#include "ui/FileField.h"
 #include "ui/Guida.h"
 #include "ui/Seams.h"
 #include "ui/Widgets.h"
@@ -104,8 +105,8 @@ TfrmProtocollo::TfrmProtocollo(QWidget* parent)
         connect(c.first, &ClickLabel::clicked, this, c.second);
     connect(ui->btnSfoglia, &QPushButton::clicked, this, &TfrmProtocollo::btnSfogliaClick);
     connect(ui->btnApri, &QPushButton::clicked, this, &TfrmProtocollo::btnApriClick);
-    connect(ui->txtCopia, &QLineEdit::textChanged, this, &TfrmProtocollo::txtCopiaChange);
-    txtCopiaChange();
+    m_file = new FileField(this, {"txtCopia", "btnSfoglia", "btnApri", "imgCancella01",
+                                  QStringLiteral("il percorso della copia digitale del documento")});
 }
 
 TfrmProtocollo::~TfrmProtocollo() = default;
@@ -258,43 +259,22 @@ void TfrmProtocollo::cmdEsciClick()
 
 void TfrmProtocollo::btnSfogliaClick()
 {
-    const FileChoice choice = Seams::files().openFile(this, QStringLiteral("Selezionare il file da allegare:"),
-                                                      QStringLiteral("Tutti i file (*.*)"));
-    switch (choice.status) {
-    case FileChoice::Chosen: {
-        const QString problem = StoredPathProblem(choice.path);
-        if (!problem.isEmpty()) {
-            // Stored cut or changed, the path would name another file.
-            msgWarning(QStringLiteral("Attenzione: il percorso della copia digitale del documento non pu\u00F2 "
-                                      "essere salvato nella scheda.\r\n\r\n")
-                           + problem + QStringLiteral(" Rinominare o spostare il file e poi selezionarlo di nuovo."),
-                       this);
-            return;
-        }
-        SetControlText(this, QStringLiteral("txtCopia"), choice.path);
-        break;
-    }
-    case FileChoice::Cancelled:
-        break;
-    case FileChoice::Failed:
-        ui->txtCopia->clear();
-        break;
-    }
+    m_file->browse();
 }
 
 void TfrmProtocollo::btnApriClick()
 {
-    TMisc::Open(QLatin1Char('"') + Trim(ui->txtCopia->text()) + QLatin1Char('"'));
+    m_file->open();
 }
 
 void TfrmProtocollo::imgCancella01Click()
 {
-    ui->txtCopia->clear();
+    m_file->clear();
 }
 
 void TfrmProtocollo::txtCopiaChange()
 {
-    ui->btnApri->setEnabled(!Trim(ui->txtCopia->text()).isEmpty());
+    m_file->changed();
 }
 
 void TfrmProtocollo::txtDataRegKeyDown()
@@ -325,9 +305,5 @@ void TfrmProtocollo::FormClose()
 
 void TfrmProtocollo::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, QColor(0xe4, 0xf0, 0xe8));
-    g.setColorAt(1, QColor(0x9c, 0xc4, 0xae));
-    p.fillRect(rect(), g);
+    PaintGradient(this, QColor(0xe4, 0xf0, 0xe8), QColor(0x9c, 0xc4, 0xae));
 }

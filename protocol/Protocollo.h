@@ -8,6 +8,8 @@
 #include "core/CardProtocol.h"
 #include "ui/CardBinding.h"
 
+class FileField;
+
 namespace Ui {
 class TfrmProtocollo;
 }
@@ -53,6 +55,7 @@ private:
     void subNuovoRecord();
 
     std::unique_ptr<Ui::TfrmProtocollo> ui;
+    FileField* m_file = nullptr;
     CardBinding m_binding;
     CardProtocol m_protocol;
 };

@@ -493,9 +493,5 @@ void TfrmScadenzario::closeEvent(QCloseEvent* e)
 
 void TfrmScadenzario::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, QColor(0xdd, 0xe8, 0xfa));
-    g.setColorAt(1, QColor(0x8f, 0xae, 0xe6));
-    p.fillRect(rect(), g);
+    PaintGradient(this, kCardTop, kCardBottom);
 }

@@ -20,6 +20,7 @@
 #include "tools/CheckTools.h"
 #include "ui/Calendario.h"
 #include "ui/CardInput.h"
+#include "ui/FileField.h"
 #include "ui/Guida.h"
 #include "ui/Seams.h"
 #include "ui/Widgets.h"
@@ -145,8 +146,8 @@ TfrmServizi::TfrmServizi(QWidget* parent)
         connect(c.first, &ClickLabel::clicked, this, c.second);
     connect(ui->btnSfoglia, &QPushButton::clicked, this, &TfrmServizi::btnSfogliaClick);
     connect(ui->btnApri, &QPushButton::clicked, this, &TfrmServizi::btnApriClick);
-    connect(ui->txtCopia, &QLineEdit::textChanged, this, &TfrmServizi::txtCopiaChange);
-    txtCopiaChange();
+    m_file = new FileField(this, {"txtCopia", "btnSfoglia", "btnApri", "imgCancella01",
+                                  QStringLiteral("il percorso del file della fattura")});
 }
 
 TfrmServizi::~TfrmServizi() = default;
@@ -304,44 +305,22 @@ void TfrmServizi::openDatePicker(const QString& tag)
 
 void TfrmServizi::btnSfogliaClick()
 {
-    const FileChoice choice = Seams::files().openFile(this, QStringLiteral("Selezionare il file da allegare:"),
-                                                      QStringLiteral("Tutti i file (*.*)"));
-    switch (choice.status) {
-    case FileChoice::Chosen: {
-        // A path the record could not keep as it is would open another file later.
-        const QString problem = StoredPathProblem(choice.path);
-        if (!problem.isEmpty()) {
-            msgWarning(QStringLiteral("Attenzione: il percorso del file della fattura non pu\u00F2 essere salvato "
-                                      "nella scheda.\r\n\r\n")
-                           + problem + QStringLiteral(" Rinominare o spostare il file e poi selezionarlo di nuovo."),
-                       this);
-            return;
-        }
-        SetControlText(this, QStringLiteral("txtCopia"), choice.path);
-        break;
-    }
-    case FileChoice::Cancelled:
-        break;
-    case FileChoice::Failed:
-        ui->txtCopia->clear();
-        break;
-    }
+    m_file->browse();
 }
 
 void TfrmServizi::btnApriClick()
 {
-    // Quoted, so the opener's quote stripping never changes the path itself.
-    TMisc::Open(QLatin1Char('"') + text("txtCopia") + QLatin1Char('"'));
+    m_file->open();
 }
 
 void TfrmServizi::imgCancella01Click()
 {
-    ui->txtCopia->clear();
+    m_file->clear();
 }
 
 void TfrmServizi::txtCopiaChange()
 {
-    ui->btnApri->setEnabled(!text("txtCopia").isEmpty());
+    m_file->changed();
 }
 
 void TfrmServizi::closeEvent(QCloseEvent* e)
@@ -353,9 +332,5 @@ void TfrmServizi::closeEvent(QCloseEvent* e)
 
 void TfrmServizi::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, QColor(0xdd, 0xe8, 0xfa));
-    g.setColorAt(1, QColor(0x8f, 0xae, 0xe6));
-    p.fillRect(rect(), g);
+    PaintGradient(this, kCardTop, kCardBottom);
 }

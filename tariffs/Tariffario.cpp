@@ -17,6 +17,7 @@
 #include "tariffs/TrovaTariffario.h"
 #include "tools/CheckTools.h"
 #include "ui/CardInput.h"
+#include "ui/FileField.h"
 #include "ui/Guida.h"
 #include "ui/Seams.h"
 #include "ui/Widgets.h"
@@ -119,8 +120,8 @@ TfrmTariffario::TfrmTariffario(QWidget* parent)
         connect(c.first, &ClickLabel::clicked, this, c.second);
     connect(ui->btnSfoglia, &QPushButton::clicked, this, &TfrmTariffario::btnSfogliaClick);
     connect(ui->btnApri, &QPushButton::clicked, this, &TfrmTariffario::btnApriClick);
-    connect(ui->txtCopia, &QLineEdit::textChanged, this, &TfrmTariffario::txtCopiaChange);
-    txtCopiaChange();
+    m_file = new FileField(this, {"txtCopia", "btnSfoglia", "btnApri", "imgCancella01",
+                                  QStringLiteral("il percorso del modulo di richiesta")});
 }
 
 TfrmTariffario::~TfrmTariffario() = default;
@@ -268,43 +269,22 @@ void TfrmTariffario::btnEmailClick()
 
 void TfrmTariffario::btnSfogliaClick()
 {
-    const FileChoice choice = Seams::files().openFile(this, QStringLiteral("Selezionare il file da allegare:"),
-                                                      QStringLiteral("Tutti i file (*.*)"));
-    switch (choice.status) {
-    case FileChoice::Chosen: {
-        const QString problem = StoredPathProblem(choice.path);
-        if (!problem.isEmpty()) {
-            msgWarning(QStringLiteral("Attenzione: il percorso del modulo di richiesta non può essere salvato nella "
-                                      "scheda.\r\n\r\n")
-                           + problem + QStringLiteral(" Rinominare o spostare il file e poi selezionarlo di nuovo."),
-                       this);
-            return;
-        }
-        ui->txtCopia->setText(choice.path);
-        ui->txtCopia->setCursorPosition(0);
-        break;
-    }
-    case FileChoice::Cancelled:
-        break;
-    case FileChoice::Failed:
-        ui->txtCopia->clear();
-        break;
-    }
+    m_file->browse();
 }
 
 void TfrmTariffario::btnApriClick()
 {
-    TMisc::Open(QLatin1Char('"') + text("txtCopia") + QLatin1Char('"'));
+    m_file->open();
 }
 
 void TfrmTariffario::imgCancella01Click()
 {
-    ui->txtCopia->clear();
+    m_file->clear();
 }
 
 void TfrmTariffario::txtCopiaChange()
 {
-    ui->btnApri->setEnabled(!text("txtCopia").isEmpty());
+    m_file->changed();
 }
 
 void TfrmTariffario::closeEvent(QCloseEvent* e)
@@ -316,9 +296,5 @@ void TfrmTariffario::closeEvent(QCloseEvent* e)
 
 void TfrmTariffario::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, QColor(0xdd, 0xe8, 0xfa));
-    g.setColorAt(1, QColor(0x8f, 0xae, 0xe6));
-    p.fillRect(rect(), g);
+    PaintGradient(this, kCardTop, kCardBottom);
 }

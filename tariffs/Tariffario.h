@@ -8,6 +8,8 @@
 #include "core/CardProtocol.h"
 #include "ui/CardBinding.h"
 
+class FileField;
+
 namespace Ui {
 class TfrmTariffario;
 }
@@ -54,6 +56,7 @@ private:
     QString text(const char* control) const;
 
     std::unique_ptr<Ui::TfrmTariffario> ui;
+    FileField* m_file = nullptr;
     CardBinding m_binding;
     CardProtocol m_protocol;
 };

@@ -7,6 +7,8 @@
 #include <QKeySequence>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -267,10 +269,20 @@ public:
 void InstallEnterPressesButtons()
 {
     static const QString name = QStringLiteral("EnterPressesButtons");
-    if (!qApp || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
         return;
-    auto* filter = new EnterPressesButtons(qApp);
+    auto* filter = new EnterPressesButtons(app);
     filter->setObjectName(name);
-    qApp->installEventFilter(filter);
+    app->installEventFilter(filter);
+}
+
+void PaintGradient(QWidget* window, const QColor& top, const QColor& bottom)
+{
+    QPainter p(window);
+    QLinearGradient g(0, 0, 0, window->height());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.fillRect(window->rect(), g);
 }
 

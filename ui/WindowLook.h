@@ -53,3 +53,12 @@ QScrollArea* FitScrollArea(QWidget* window);
 // Installed once on the application; installing again does nothing.
 void InstallEnterPressesButtons();
 
+// The backgrounds the windows paint: the cards' light blue, and the deeper
+// blue fading to white of the launcher and the year windows.
+inline const QColor kCardTop{0xdd, 0xe8, 0xfa};
+inline const QColor kCardBottom{0x8f, 0xae, 0xe6};
+inline const QColor kHomeTop{0x2f, 0x5f, 0xc8};
+inline const QColor kHomeBottom{0xff, 0xff, 0xff};
+// Fills the window with a vertical gradient (call from paintEvent).
+void PaintGradient(QWidget* window, const QColor& top, const QColor& bottom);
+

@@ -13,6 +13,7 @@
 #include "ui/Seams.h"
 #include "ui/Widgets.h"
 #include "ui/WindowSet.h"
+#include "ui/WindowLook.h"
 
 const QString kYearWarningText = QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.");
 
@@ -115,9 +116,5 @@ void YearChoiceWindow::FormClose()
 
 void YearChoiceWindow::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, QColor(0x2f, 0x5f, 0xc8));
-    g.setColorAt(1, Qt::white);
-    p.fillRect(rect(), g);
+    PaintGradient(this, kHomeTop, kHomeBottom);
 }

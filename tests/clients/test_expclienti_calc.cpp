@@ -1,15 +1,11 @@
 // The exported file as a real spreadsheet program reads it: LibreOffice opens
 // it headless and writes it back as CSV, which is compared cell by cell.
 #include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
+#include "SpreadsheetReadBack.h"
 #include "TestSupport.h"
 #include "clients/ClientExport.h"
 #include "clients/ClientRecord.h"
@@ -22,54 +18,6 @@ namespace {
 
 using Fields = QList<QPair<QString, QString>>;
 
-QList<QStringList> parseCsv(const QString& text)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString cell;
-    bool quoted = false;
-    bool any = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                    cell += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                cell += c;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('"')) {
-            quoted = true;
-            any = true;
-        } else if (c == QLatin1Char(',')) {
-            row << cell;
-            cell.clear();
-            any = true;
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            row << cell;
-            rows << row;
-            row.clear();
-            cell.clear();
-            any = false;
-        } else {
-            cell += c;
-            any = true;
-        }
-    }
-    if (any || !cell.isEmpty()) {
-        row << cell;
-        rows << row;
-    }
-    return rows;
-}
 
 
 }  // namespace
@@ -79,8 +27,7 @@ class TestExpClientiCalc : public QObject {
 private slots:
     void libreOfficeReadsEveryCellBack()
     {
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (soffice.isEmpty())
+        if (LibreOfficeProgram().isEmpty())
             QSKIP("LibreOffice (soffice) is not installed");
 
         TestEnv env;
@@ -128,26 +75,9 @@ private slots:
         QCOMPARE(expected[1][3], QString("????"));
         QVERIFY(QFileInfo::exists(env.file("Clienti.xls")));
 
-        QTemporaryDir work;
-        QVERIFY(work.isValid());
-        QProcess lo;
-        lo.setProgram(soffice);
-        lo.setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.path() + "/profilo").toString(),
-                         QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                         QStringLiteral("--infilter=HTML (StarCalc)"),
-                         QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
-                         QStringLiteral("--outdir"), work.path(), env.file("Clienti.xls")});
-        lo.setProcessChannelMode(QProcess::MergedChannels);
-        lo.start();
-        QVERIFY(lo.waitForStarted(30000));
-        if (!lo.waitForFinished(180000)) {
-            lo.kill();
-            lo.waitForFinished(5000);
-            QFAIL("LibreOffice did not finish within three minutes");
-        }
-        QFile csv(work.path() + "/Clienti.csv");
-        QVERIFY2(csv.open(QIODevice::ReadOnly), lo.readAll().constData());
-        const QList<QStringList> rows = parseCsv(QString::fromUtf8(csv.readAll()));
+        QList<QStringList> rows;
+        QString error;
+        QVERIFY2(ReadBackWithLibreOffice(env.file("Clienti.xls"), &rows, &error), qPrintable(error));
 
         const ExportSpec& table = ClientExportSpec();
         QCOMPARE(rows.size(), 1 + expected.size());

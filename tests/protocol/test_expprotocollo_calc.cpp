@@ -1,12 +1,8 @@
 // "Protocollo.xls" as a real spreadsheet program reads it: LibreOffice opens
 // it headless and writes it back as CSV, which is compared cell by cell.
-#include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <QUrl>
 
+#include "SpreadsheetReadBack.h"
 #include "ProtocolTestSupport.h"
 #include "core/TextRoutines.h"
 #include "protocol/ExpProtocollo.h"
@@ -14,39 +10,6 @@
 
 namespace {
 
-QList<QStringList> parseCsv(const QString& text)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString cell;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c != QLatin1Char('"'))
-                cell += c;
-            else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
-                cell += text.at(++i);
-            else
-                quoted = false;
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            row << cell;
-            cell.clear();
-        } else if (c == QLatin1Char('\n')) {
-            row << cell;
-            rows << row;
-            row.clear();
-            cell.clear();
-        } else if (c != QLatin1Char('\r')) {
-            cell += c;
-        }
-    }
-    if (!cell.isEmpty() || !row.isEmpty())
-        rows << (row << cell);
-    return rows;
-}
 
 // A spreadsheet may read a digit-only text as a number.
 bool sameCell(const QString& expected, const QString& actual)
@@ -63,8 +26,7 @@ class TestExpProtocolloCalc : public QObject {
 private slots:
     void libreOfficeReadsEveryCellBack()
     {
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (soffice.isEmpty())
+        if (LibreOfficeProgram().isEmpty())
             QSKIP("LibreOffice (soffice) is not installed");
         CardFixture f;
         WriteDocuments(f.env, "2025.prt",
@@ -86,26 +48,9 @@ private slots:
         f.click("cmdEsporta");
         QCOMPARE(expected.size(), 3);
 
-        QTemporaryDir work;
-        QVERIFY(work.isValid());
-        QProcess lo;
-        lo.setProgram(soffice);
-        lo.setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.path() + "/profilo").toString(),
-                         QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                         QStringLiteral("--infilter=HTML (StarCalc)"), QStringLiteral("--convert-to"),
-                         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), QStringLiteral("--outdir"),
-                         work.path(), f.env.file("Protocollo.xls")});
-        lo.setProcessChannelMode(QProcess::MergedChannels);
-        lo.start();
-        QVERIFY(lo.waitForStarted(30000));
-        if (!lo.waitForFinished(180000)) {
-            lo.kill();
-            lo.waitForFinished(5000);
-            QFAIL("LibreOffice did not finish within three minutes");
-        }
-        QFile csv(work.path() + "/Protocollo.csv");
-        QVERIFY2(csv.open(QIODevice::ReadOnly), lo.readAll().constData());
-        const QList<QStringList> rows = parseCsv(QString::fromUtf8(csv.readAll()));
+        QList<QStringList> rows;
+        QString error;
+        QVERIFY2(ReadBackWithLibreOffice(f.env.file("Protocollo.xls"), &rows, &error), qPrintable(error));
 
         const ExportSpec spec = ProtocolExportSpec({});
         QCOMPARE(rows.size(), 1 + expected.size());

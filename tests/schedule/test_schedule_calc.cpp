@@ -1,62 +1,18 @@
 // A schedule export as a real spreadsheet program reads it: LibreOffice opens
 // the month list's file headless and writes it back as CSV, compared cell by cell.
 #include <QCalendarWidget>
-#include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <QUrl>
 
+#include "SpreadsheetReadBack.h"
 #include "ScheduleTestSupport.h"
 #include "schedule/ScheduleLists.h"
-
-namespace {
-
-// Comma-separated cells, quoted with '"' where needed.
-QList<QStringList> readCsv(const QString& text)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString cell;
-    bool quoted = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c != QLatin1Char('"'))
-                cell += c;
-            else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
-                cell += text.at(++i);
-            else
-                quoted = false;
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            row << cell;
-            cell.clear();
-        } else if (c == QLatin1Char('\n')) {
-            row << cell;
-            rows << row;
-            row.clear();
-            cell.clear();
-        } else if (c != QLatin1Char('\r')) {
-            cell += c;
-        }
-    }
-    if (!row.isEmpty() || !cell.isEmpty())
-        rows << (row << cell);
-    return rows;
-}
-
-}  // namespace
 
 class TestScheduleCalc : public QObject {
     Q_OBJECT
 private slots:
     void libreOfficeReadsTheMonthListBack()
     {
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (soffice.isEmpty())
+        if (LibreOfficeProgram().isEmpty())
             QSKIP("LibreOffice (soffice) is not installed");
         ScheduleFixture f([](TestEnv& env) {
             ArchiveBuilder(ScheduleLayout())
@@ -78,26 +34,9 @@ private slots:
         QCOMPARE(expected.size(), 2);
         QCOMPARE(expected[0][19], QString("03020905"));
 
-        QTemporaryDir work;
-        QProcess lo;
-        lo.setProgram(soffice);
-        lo.setArguments({QStringLiteral("-env:UserInstallation=")
-                             + QUrl::fromLocalFile(work.path() + "/profilo").toString(),
-                         QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                         QStringLiteral("--infilter=HTML (StarCalc)"), QStringLiteral("--convert-to"),
-                         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), QStringLiteral("--outdir"),
-                         work.path(), f.env.file("Scadenze_Mensili.xls")});
-        lo.setProcessChannelMode(QProcess::MergedChannels);
-        lo.start();
-        QVERIFY(lo.waitForStarted(30000));
-        if (!lo.waitForFinished(180000)) {
-            lo.kill();
-            lo.waitForFinished(5000);
-            QFAIL("LibreOffice did not finish within three minutes");
-        }
-        QFile csv(work.path() + "/Scadenze_Mensili.csv");
-        QVERIFY2(csv.open(QIODevice::ReadOnly), lo.readAll().constData());
-        const QList<QStringList> rows = readCsv(QString::fromUtf8(csv.readAll()));
+        QList<QStringList> rows;
+        QString error;
+        QVERIFY2(ReadBackWithLibreOffice(f.env.file("Scadenze_Mensili.xls"), &rows, &error), qPrintable(error));
         const ExportSpec spec = MonthExportSpec(QDate(2025, 3, 31));
         QCOMPARE(rows.size(), 3);
         for (int c = 0; c < 20; ++c)

@@ -1,14 +1,10 @@
 // The service export as a real spreadsheet program reads it: LibreOffice
 // opens it headless and writes it back as CSV, compared cell by cell.
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
+#include "SpreadsheetReadBack.h"
 #include "ServiceTestSupport.h"
 #include "core/TextRoutines.h"
 #include "services/ExpServizi.h"
@@ -18,54 +14,6 @@ namespace {
 
 using Fields = QList<QPair<QString, QString>>;
 
-QList<QStringList> parseCsv(const QString& text)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString cell;
-    bool quoted = false;
-    bool any = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                    cell += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                cell += c;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('"')) {
-            quoted = true;
-            any = true;
-        } else if (c == QLatin1Char(',')) {
-            row << cell;
-            cell.clear();
-            any = true;
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            row << cell;
-            rows << row;
-            row.clear();
-            cell.clear();
-            any = false;
-        } else {
-            cell += c;
-            any = true;
-        }
-    }
-    if (any || !cell.isEmpty()) {
-        row << cell;
-        rows << row;
-    }
-    return rows;
-}
 
 }  // namespace
 
@@ -74,8 +22,7 @@ class TestExpServiziCalc : public QObject {
 private slots:
     void libreOfficeReadsEveryCellBack()
     {
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (soffice.isEmpty())
+        if (LibreOfficeProgram().isEmpty())
             QSKIP("LibreOffice (soffice) is not installed");
 
         ServiceCardFixture f;
@@ -99,26 +46,9 @@ private slots:
         QCOMPARE(expected.size(), 2);
         QVERIFY(QFileInfo::exists(f.env.file("Servizi.xls")));
 
-        QTemporaryDir work;
-        QVERIFY(work.isValid());
-        QProcess lo;
-        lo.setProgram(soffice);
-        lo.setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.path() + "/profilo").toString(),
-                         QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                         QStringLiteral("--infilter=HTML (StarCalc)"),
-                         QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
-                         QStringLiteral("--outdir"), work.path(), f.env.file("Servizi.xls")});
-        lo.setProcessChannelMode(QProcess::MergedChannels);
-        lo.start();
-        QVERIFY(lo.waitForStarted(30000));
-        if (!lo.waitForFinished(180000)) {
-            lo.kill();
-            lo.waitForFinished(5000);
-            QFAIL("LibreOffice did not finish within three minutes");
-        }
-        QFile csv(work.path() + "/Servizi.csv");
-        QVERIFY2(csv.open(QIODevice::ReadOnly), lo.readAll().constData());
-        const QList<QStringList> rows = parseCsv(QString::fromUtf8(csv.readAll()));
+        QList<QStringList> rows;
+        QString error;
+        QVERIFY2(ReadBackWithLibreOffice(f.env.file("Servizi.xls"), &rows, &error), qPrintable(error));
 
         const ExportSpec& table = ServiceExportSpec();
         QCOMPARE(rows.size(), 1 + expected.size());

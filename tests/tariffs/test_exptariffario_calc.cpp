@@ -1,17 +1,13 @@
 // The tariff export as a real spreadsheet program reads it: LibreOffice opens
 // it headless and writes it back as CSV, which is compared cell by cell.
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 #include "TariffTestSupport.h"
+#include "SpreadsheetReadBack.h"
 #include "TestSupport.h"
 #include "core/TextRoutines.h"
 #include "tariffs/ExpTariffario.h"
@@ -20,54 +16,6 @@
 
 namespace {
 
-QList<QStringList> parseCsv(const QString& text)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString cell;
-    bool quoted = false;
-    bool any = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                    cell += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                cell += c;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('"')) {
-            quoted = true;
-            any = true;
-        } else if (c == QLatin1Char(',')) {
-            row << cell;
-            cell.clear();
-            any = true;
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            row << cell;
-            rows << row;
-            row.clear();
-            cell.clear();
-            any = false;
-        } else {
-            cell += c;
-            any = true;
-        }
-    }
-    if (any || !cell.isEmpty()) {
-        row << cell;
-        rows << row;
-    }
-    return rows;
-}
 
 // Exports the tariffs through the window and reads the file back through
 // LibreOffice as CSV rows; `expected` gets the grid's texts.
@@ -84,27 +32,11 @@ QList<QStringList> exportAndReadBack(TestEnv& env, const QList<TariffFields>& ta
     if (!QFileInfo::exists(env.file("Tariffario.xls")))
         return {};
 
-    QTemporaryDir work;
-    QProcess lo;
-    lo.setProgram(QStandardPaths::findExecutable(QStringLiteral("soffice")));
-    lo.setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.path() + "/profilo").toString(),
-                     QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                     QStringLiteral("--infilter=HTML (StarCalc)"),
-                     QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
-                     QStringLiteral("--outdir"), work.path(), env.file("Tariffario.xls")});
-    lo.setProcessChannelMode(QProcess::MergedChannels);
-    lo.start();
-    if (!lo.waitForStarted(30000))
-        return {};
-    if (!lo.waitForFinished(180000)) {
-        lo.kill();
-        lo.waitForFinished(5000);
-        return {};
-    }
-    QFile csv(work.path() + "/Tariffario.csv");
-    if (!csv.open(QIODevice::ReadOnly))
-        return {};
-    return parseCsv(QString::fromUtf8(csv.readAll()));
+    QList<QStringList> rows;
+    QString error;
+    if (!ReadBackWithLibreOffice(env.file("Tariffario.xls"), &rows, &error))
+        qWarning("%s", qPrintable(error));
+    return rows;
 }
 
 // Every title and every cell as the grid showed it.
@@ -134,7 +66,7 @@ class TestExpTariffarioCalc : public QObject {
 private slots:
     void init()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        if (LibreOfficeProgram().isEmpty())
             QSKIP("LibreOffice (soffice) is not installed");
     }
 

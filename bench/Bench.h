@@ -26,3 +26,11 @@ double MedianMs(int runs, const std::function<void()>& work);
 long PeakRssKiB();
 // Writes n realistic clients (seeded, so every run writes the same file).
 void WriteClients(const QString& path, int n, unsigned seed = 42);
+
+struct sqlite3;
+// Ends the program with SQLite's message when a call failed.
+void SqliteCheck(int rc, sqlite3* db, const char* what);
+// Our list order as an SQLite collation on UTF-8 bytes: byte order of UTF-8
+// is code point order, with 'a'..'z' folded onto 'A'..'Z'; a prefix first.
+int FoldCollation(void*, int na, const void* a, int nb, const void* b);
+

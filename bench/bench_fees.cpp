@@ -17,34 +17,6 @@
 
 namespace {
 
-void check(int rc, sqlite3* db, const char* what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "sqlite %s: %s\n", what, sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
-
-// Our list order on UTF-8 bytes (see the search benchmark).
-int FoldCollation(void*, int na, const void* a, int nb, const void* b)
-{
-    const auto* pa = static_cast<const unsigned char*>(a);
-    const auto* pb = static_cast<const unsigned char*>(b);
-    const int n = na < nb ? na : nb;
-    for (int i = 0; i < n; ++i) {
-        unsigned char ca = pa[i], cb = pb[i];
-        if (ca == cb)
-            continue;
-        if (ca >= 'a' && ca <= 'z')
-            ca -= 32;
-        if (cb >= 'a' && cb <= 'z')
-            cb -= 32;
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return na == nb ? 0 : (na < nb ? -1 : 1);
-}
-
 struct Client {
     QString name;
     QString taxCode;
@@ -140,10 +112,10 @@ void BuildDatabase(sqlite3* db, const QString& archivePath)
     }
     create += QStringLiteral(")");
     insert += QStringLiteral(")");
-    check(sqlite3_exec(db, create.toUtf8().constData(), nullptr, nullptr, nullptr), db, "create");
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+    SqliteCheck(sqlite3_exec(db, create.toUtf8().constData(), nullptr, nullptr, nullptr), db, "create");
+    SqliteCheck(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
     sqlite3_stmt* st = nullptr;
-    check(sqlite3_prepare_v2(db, insert.toUtf8().constData(), -1, &st, nullptr), db, "prepare insert");
+    SqliteCheck(sqlite3_prepare_v2(db, insert.toUtf8().constData(), -1, &st, nullptr), db, "prepare insert");
     RecordArchive a(archivePath, L.size(), RecordArchive::Access::Read);
     a.forEach([&](int n, const char* rec) {
         sqlite3_bind_int(st, 1, n);
@@ -163,12 +135,12 @@ void BuildDatabase(sqlite3* db, const QString& archivePath)
             const QByteArray u = text.toUtf8();
             sqlite3_bind_text(st, f + 2, u.constData(), int(u.size()), SQLITE_TRANSIENT);
         }
-        check(sqlite3_step(st), db, "insert");
+        SqliteCheck(sqlite3_step(st), db, "insert");
         sqlite3_reset(st);
         return true;
     });
     sqlite3_finalize(st);
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    SqliteCheck(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
 }
 
 QString Padded(const char* column, int width)
@@ -195,7 +167,7 @@ SqlSummary SqliteFees(sqlite3* db, const QString& taxCode, const QString& from, 
                           " WHERE codfisc LIKE ?1 AND dataric BETWEEN ?2 AND ?3"
                           " ORDER BY line COLLATE vlfold, num");
     sqlite3_stmt* st = nullptr;
-    check(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr), db, "prepare select");
+    SqliteCheck(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr), db, "prepare select");
     const QByteArray pattern = "%" + taxCode.toUtf8() + "%";
     const QByteArray a = from.toUtf8(), b = to.toUtf8();
     sqlite3_bind_text(st, 1, pattern.constData(), int(pattern.size()), SQLITE_STATIC);
@@ -208,7 +180,7 @@ SqlSummary SqliteFees(sqlite3* db, const QString& taxCode, const QString& from, 
         out.entries.append({QString::fromUtf8(text, sqlite3_column_bytes(st, 1)), sqlite3_column_int(st, 0)});
         out.cents = sqlite3_column_int64(st, 2);
     }
-    check(rc, db, "select");
+    SqliteCheck(rc, db, "select");
     sqlite3_finalize(st);
     return out;
 }
@@ -246,7 +218,7 @@ VL_BENCH(fees)
         const QString dbPath = args.workDir + QStringLiteral("/servizi_%1.db").arg(n);
         QFile::remove(dbPath);
         sqlite3* db = nullptr;
-        check(sqlite3_open(dbPath.toUtf8().constData(), &db), db, "open");
+        SqliteCheck(sqlite3_open(dbPath.toUtf8().constData(), &db), db, "open");
         sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
         sqlite3_create_collation(db, "vlfold", SQLITE_UTF8, nullptr, FoldCollation);
         BuildDatabase(db, path);

@@ -9,6 +9,7 @@
 #include <random>
 #include <sys/resource.h>
 #include <vector>
+#include <sqlite3.h>
 
 #include "Bench.h"
 #include "clients/ClientRecord.h"
@@ -95,6 +96,33 @@ void WriteClients(const QString& path, int n, unsigned seed)
     QFile f(path);
     f.open(QIODevice::Append);
     f.write(all);
+}
+
+void SqliteCheck(int rc, sqlite3* db, const char* what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite %s: %s\n", what, sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+int FoldCollation(void*, int na, const void* a, int nb, const void* b)
+{
+    const auto* pa = static_cast<const unsigned char*>(a);
+    const auto* pb = static_cast<const unsigned char*>(b);
+    const int n = na < nb ? na : nb;
+    for (int i = 0; i < n; ++i) {
+        unsigned char ca = pa[i], cb = pb[i];
+        if (ca == cb)
+            continue;
+        if (ca >= 'a' && ca <= 'z')
+            ca -= 32;
+        if (cb >= 'a' && cb <= 'z')
+            cb -= 32;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return na == nb ? 0 : (na < nb ? -1 : 1);
 }
 
 int StartupChild(int argc, char** argv);

@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -23,6 +25,22 @@ void PictureLabel::ensurePicture()
     if (m_drawn || m_picture.isEmpty())
         return;
     m_drawn = true;
+    // A drawing is rendered straight at the size it is shown, which costs
+    // far less than rendering it at its own size and scaling the result.
+    if (hasScaledContents() && m_picture.endsWith(QLatin1String(".svg")) && !size().isEmpty()) {
+        QSvgRenderer drawing(m_picture);
+        if (drawing.isValid()) {
+            const qreal ratio = devicePixelRatioF();
+            QPixmap pm(size() * ratio);
+            pm.setDevicePixelRatio(ratio);
+            pm.fill(Qt::transparent);
+            QPainter painter(&pm);
+            drawing.render(&painter, QRectF(QPointF(0, 0), QSizeF(size())));
+            painter.end();
+            setPixmap(pm);
+            return;
+        }
+    }
     setPixmap(QPixmap(m_picture));
 }
 

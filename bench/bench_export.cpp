@@ -1,16 +1,23 @@
 // The client export without its window: the archive read in blocks, the
 // exported fields decoded, the spreadsheet written in large chunks, against
 // SQLite giving the same rows as the sqlite3 shell's HTML mode does.
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QVector>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include "Bench.h"
 #include "clients/ClientExport.h"
+#include "clients/ExpClienti.h"
+#include "core/Env.h"
 #include "core/Spreadsheet.h"
+#include "ui/Seams.h"
 
 namespace {
 
@@ -142,4 +149,75 @@ VL_BENCH(export_clients)
         QFile::remove(theirs);
     }
     std::printf("peak memory %ld KiB\n", PeakRssKiB());
+}
+
+// The client export window on a large archive: the time to open it (the grid
+// filled), the memory the open window holds, and the export written from the
+// grid, which reads the texts again from the archive as it goes.
+namespace {
+
+class AnswerYesThenNo : public Messages {
+public:
+    int shown = 0;
+    bool show(Kind kind, const QString&, QWidget*) override
+    {
+        ++shown;
+        return kind == Confirm && shown == 1;
+    }
+};
+
+long ResidentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+class ExportBenchFolder : public ProgramFolder {
+public:
+    QString dir;
+    QString path() const override { return dir + QLatin1Char('/'); }
+};
+
+}  // namespace
+
+VL_BENCH(export_window)
+{
+    ExportBenchFolder folder;
+    folder.dir = args.workDir;
+    Env::setProgramFolder(&folder);
+    AnswerYesThenNo messages;
+    Seams::setMessages(&messages);
+    for (const QString& size : args.sizes) {
+        const int n = size.toInt();
+        WriteClients(Env::programFile(QStringLiteral("Clienti.dak")), n);
+        malloc_trim(0);  // what the writing above freed is not counted
+        const long before = ResidentKiB();
+        QElapsedTimer open;
+        open.start();
+        auto* w = new TfrmExpClienti(nullptr);
+        w->show();
+        const double openMs = open.nsecsElapsed() / 1e6;
+        QApplication::processEvents();
+        const long held = ResidentKiB() - before;
+        messages.shown = 0;
+        QElapsedTimer write;
+        write.start();
+        w->cmdEsportaClick();
+        const double writeMs = write.nsecsElapsed() / 1e6;
+        std::printf("%7d clients: window open with the grid filled %7.1f ms, memory held %ld KiB; "
+                    "export from the grid %7.1f ms (file %lld bytes)\n",
+                    n, openMs, held, writeMs,
+                    static_cast<long long>(QFile(Env::programFile(QStringLiteral("Clienti.xls"))).size()));
+        std::fflush(stdout);
+        delete w;
+        QFile::remove(Env::programFile(QStringLiteral("Clienti.dak")));
+        QFile::remove(Env::programFile(QStringLiteral("Clienti.xls")));
+    }
+    Seams::setMessages(nullptr);
+    Env::setProgramFolder(nullptr);
 }

@@ -210,7 +210,7 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent)
 
 ExportWindow::~ExportWindow()
 {
-    // The model reads this window's spec: it goes before the spec does.
+    // The model reads this window's ExportSpec: it goes before the ExportSpec does.
     if (m_grid)
         m_grid->setModel(nullptr);
     delete m_model;

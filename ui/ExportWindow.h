@@ -109,7 +109,7 @@ protected:
         install(std::move(table), HelpTopic{std::move(helpTitle), std::move(helpText)});
     }
 
-    // The spec as the window may change it before a fill (its selection).
+    // The ExportSpec as the window may change it before a fill (its selection).
     ExportSpec& mutableTable() { return m_table; }
 
     // Fills the grid from the archive; an archive without records leaves the

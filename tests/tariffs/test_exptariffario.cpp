@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(env.messages.shown[0].text, kExportConfirmText);
         QCOMPARE(env.messages.shown[1].text, kExportDoneText);
         QVERIFY(env.opener.opened.isEmpty());
-        // The spec's 17 titles and widths, the request form and attachments left out.
+        // The ExportSpec's 17 titles and widths, the request form and attachments left out.
         const ExportSpec& spec = TariffExportSpec();
         QCOMPARE(spec.columns.size(), 17);
         for (int c = 0; c < 17; ++c) {

@@ -1,12 +1,9 @@
 #include "clients/Anagrafica.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPainter>
 
 #include "ui/Guida.h"
-#include "ui/WindowSet.h"
 #include "clients/ClientHelp.h"
 #include "core/MailLink.h"
 #include "clients/AllegaCartella.h"
@@ -20,7 +17,6 @@
 #include "ui/Seams.h"
 #include "core/TextRoutines.h"
 #include "ui/Widgets.h"
-#include "ui/WindowLook.h"
 #include "tools/CheckTools.h"
 #include "ui_Anagrafica.h"
 
@@ -95,14 +91,13 @@ InputTable clientInputTable()
 }  // namespace
 
 TfrmAnagrafica::TfrmAnagrafica(QWidget* parent)
-    : QWidget(parent),
+    : CardWindow(parent),
       ui(new Ui::TfrmAnagrafica),
       m_binding(this, ClientLayout()),
       m_protocol(ClientLayout(), [] { return Env::programFile(ClientLayout().fileName()); }, m_binding)
 {
     ui->setupUi(this);
-    FitToScreen(this);
-    setWindowState(Qt::WindowMaximized);
+    installCard();
     InstallCardInput(this, clientInputTable());
 
     const QList<QPair<ClickLabel*, void (TfrmAnagrafica::*)()>> clicks = {
@@ -122,19 +117,6 @@ TfrmAnagrafica::TfrmAnagrafica(QWidget* parent)
 }
 
 TfrmAnagrafica::~TfrmAnagrafica() = default;
-
-QString TfrmAnagrafica::text(const char* control) const
-{
-    return Trim(ControlText(this, QString::fromLatin1(control)));
-}
-
-void TfrmAnagrafica::showEvent(QShowEvent* e)
-{
-    // A restore from minimised keeps what was typed; only the program's show resets.
-    if (!e->spontaneous())
-        FormShow();
-    QWidget::showEvent(e);
-}
 
 void TfrmAnagrafica::FormShow()
 {
@@ -321,16 +303,4 @@ void TfrmAnagrafica::btnEmailClick()
 void TfrmAnagrafica::cmdEsciClick()
 {
     close();
-}
-
-void TfrmAnagrafica::closeEvent(QCloseEvent* e)
-{
-    // Nothing is saved on leaving; the launcher comes back.
-    e->accept();
-    ShowLauncher();
-}
-
-void TfrmAnagrafica::paintEvent(QPaintEvent*)
-{
-    PaintGradient(this, kCardTop, kCardBottom);
 }

@@ -1,8 +1,9 @@
 // The client card: one client at a time, saved into "Clienti.dak".
 #pragma once
 
-#include <QWidget>
 #include <memory>
+
+#include "ui/CardWindow.h"
 
 #include "ui/CardBinding.h"
 #include "core/CardProtocol.h"
@@ -12,7 +13,7 @@ namespace Ui {
 class TfrmAnagrafica;
 }
 
-class TfrmAnagrafica : public QWidget {
+class TfrmAnagrafica : public CardWindow {
     Q_OBJECT
 public:
     explicit TfrmAnagrafica(QWidget* parent = nullptr);
@@ -41,15 +42,10 @@ public:
     // The card's record protocol, for the windows that reopen a client in it.
     CardProtocol& protocol() { return m_protocol; }
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
 
 private:
-    void FormShow();
+    void FormShow() override;
     void newCard();
-    QString text(const char* control) const;
 public:
     // The printed information sheet, from the controls as they are shown.
     InfoSheet informationSheet() const;

@@ -1,8 +1,6 @@
 #include "protocol/Protocollo.h"
 
-#include <QCloseEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QRadioButton>
 
 #include "clients/AllegaCartella.h"
@@ -23,7 +21,6 @@
 #include "ui/Guida.h"
 #include "ui/Seams.h"
 #include "ui/Widgets.h"
-#include "ui/WindowLook.h"
 #include "ui/WindowSet.h"
 #include "ui_Protocollo.h"
 
@@ -81,14 +78,13 @@ InputTable protocolInputTable(TfrmProtocollo* card)
 }  // namespace
 
 TfrmProtocollo::TfrmProtocollo(QWidget* parent)
-    : QWidget(parent),
+    : CardWindow(parent, QColor(0xe4, 0xf0, 0xe8), QColor(0x9c, 0xc4, 0xae)),
       ui(new Ui::TfrmProtocollo),
       m_binding(this, ProtocolLayout()),
       m_protocol(ProtocolLayout(), [this] { return archivePath(); }, m_binding)
 {
     ui->setupUi(this);
-    FitToScreen(this);
-    setWindowState(Qt::WindowMaximized);
+    installCard();
     InstallCardInput(this, protocolInputTable(this));
 
     const QList<QPair<ClickLabel*, void (TfrmProtocollo::*)()>> clicks = {
@@ -119,14 +115,6 @@ QString TfrmProtocollo::archivePath() const
 QString ProtocolArchivePath()
 {
     return Trim(ControlText(FindWindow(QStringLiteral("TfrmProtocollo")), QStringLiteral("lblFile")));
-}
-
-void TfrmProtocollo::showEvent(QShowEvent* e)
-{
-    // A restore from minimised keeps what was typed; only the program's show resets.
-    if (!e->spontaneous())
-        FormShow();
-    QWidget::showEvent(e);
 }
 
 void TfrmProtocollo::FormShow()
@@ -284,12 +272,6 @@ void TfrmProtocollo::txtDataRegKeyDown()
     RunModal(picker);
 }
 
-void TfrmProtocollo::closeEvent(QCloseEvent* e)
-{
-    FormClose();
-    e->accept();
-}
-
 void TfrmProtocollo::FormClose()
 {
     // A folder that cannot be written costs the remembered office and
@@ -300,10 +282,4 @@ void TfrmProtocollo::FormClose()
                                        {Trim(ui->txtUfficio->text()), Trim(ui->txtOperatore->text())});
                },
                this);
-    ShowLauncher();
-}
-
-void TfrmProtocollo::paintEvent(QPaintEvent*)
-{
-    PaintGradient(this, QColor(0xe4, 0xf0, 0xe8), QColor(0x9c, 0xc4, 0xae));
 }

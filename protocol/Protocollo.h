@@ -2,8 +2,9 @@
 // the year chosen in the year window.
 #pragma once
 
-#include <QWidget>
 #include <memory>
+
+#include "ui/CardWindow.h"
 
 #include "core/CardProtocol.h"
 #include "ui/CardBinding.h"
@@ -14,7 +15,7 @@ namespace Ui {
 class TfrmProtocollo;
 }
 
-class TfrmProtocollo : public QWidget {
+class TfrmProtocollo : public CardWindow {
     Q_OBJECT
 public:
     explicit TfrmProtocollo(QWidget* parent = nullptr);
@@ -44,14 +45,10 @@ public:
     // The year's archive the card works on (the trimmed lblFile).
     QString archivePath() const;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
 
 private:
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
     void subNuovoRecord();
 
     std::unique_ptr<Ui::TfrmProtocollo> ui;

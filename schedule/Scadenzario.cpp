@@ -2,12 +2,9 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QShowEvent>
 
 #include "clients/TrovaClienti.h"
 #include "core/Env.h"
@@ -30,7 +27,6 @@
 #include "ui/Guida.h"
 #include "ui/Seams.h"
 #include "ui/Widgets.h"
-#include "ui/WindowLook.h"
 #include "ui/WindowSet.h"
 #include "ui_Scadenzario.h"
 
@@ -152,14 +148,13 @@ QDate ScheduleCalendarDate()
 }
 
 TfrmScadenzario::TfrmScadenzario(QWidget* parent)
-    : QWidget(parent),
+    : CardWindow(parent),
       ui(new Ui::TfrmScadenzario),
       m_binding(this, ScheduleLayout()),
       m_protocol(ScheduleLayout(), [this] { return archivePath(); }, m_binding)
 {
     ui->setupUi(this);
-    FitToScreen(this);
-    setWindowState(Qt::WindowMaximized);
+    installCard();
     InstallCardInput(this, scheduleInputTable());
     // The year: four digits, typed or pasted; Enter moves on to "Apri" without pressing it.
     InstallKeyFilter(ui->txtAnno, KeyFilter::Digits, 4);
@@ -209,11 +204,6 @@ void TfrmScadenzario::FormCreate()
     ui->btnOK->setEnabled(true);
 }
 
-QString TfrmScadenzario::text(const char* control) const
-{
-    return Trim(ControlText(this, QString::fromLatin1(control)));
-}
-
 QString TfrmScadenzario::archivePath() const
 {
     return Trim(ui->lblFile->text());
@@ -222,14 +212,6 @@ QString TfrmScadenzario::archivePath() const
 QDate TfrmScadenzario::calendarDate() const
 {
     return ui->calAppuntamenti->selectedDate();
-}
-
-void TfrmScadenzario::showEvent(QShowEvent* e)
-{
-    // A restore from minimised keeps the card and the signal as they are.
-    if (!e->spontaneous())
-        FormShow();
-    QWidget::showEvent(e);
 }
 
 void TfrmScadenzario::FormShow()
@@ -480,18 +462,11 @@ void TfrmScadenzario::cmdEsciClick()
     close();
 }
 
-void TfrmScadenzario::closeEvent(QCloseEvent* e)
+void TfrmScadenzario::FormClose()
 {
     // Nothing is saved on leaving; the next showing starts on the start panel.
     setWindowTitle(kCaption);
     ui->panContainer->hide();
     ui->panAvvio->show();
     Seams::sound().stop();
-    e->accept();
-    ShowLauncher();
-}
-
-void TfrmScadenzario::paintEvent(QPaintEvent*)
-{
-    PaintGradient(this, kCardTop, kCardBottom);
 }

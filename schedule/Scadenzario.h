@@ -5,8 +5,9 @@
 #pragma once
 
 #include <QDate>
-#include <QWidget>
 #include <memory>
+
+#include "ui/CardWindow.h"
 
 #include "core/CardProtocol.h"
 #include "ui/CardBinding.h"
@@ -16,7 +17,7 @@ namespace Ui {
 class TfrmScadenzario;
 }
 
-class TfrmScadenzario : public QWidget {
+class TfrmScadenzario : public CardWindow {
     Q_OBJECT
 public:
     explicit TfrmScadenzario(QWidget* parent = nullptr);
@@ -56,17 +57,13 @@ public:
     // The printed sheet, from the controls as they are shown.
     InfoSheet informationSheet() const;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
 
 private:
     void FormCreate();
-    void FormShow();
+    void FormShow() override;
+    void FormClose() override;
     void runReminder();
     void newCard();
-    QString text(const char* control) const;
 
     std::unique_ptr<Ui::TfrmScadenzario> ui;
     CardBinding m_binding;

@@ -11,9 +11,9 @@ TfrmExpServizi* frmExpServizi = nullptr;
 TfrmExpServizi::TfrmExpServizi(QWidget* parent) : ExportWindow(parent), ui(new Ui::TfrmExpServizi)
 {
     ui->setupUi(this);
-    ExportSpec spec = ServiceExportSpec();
-    spec.archivePath = [] { return ServiceCardArchive(); };
-    install(std::move(spec), HelpTexts::ServiceExport());
+    ExportSpec table = ServiceExportSpec();
+    table.archivePath = [] { return ServiceCardArchive(); };
+    install(std::move(table), HelpTexts::ServiceExport());
 }
 
 TfrmExpServizi::~TfrmExpServizi() = default;

@@ -1,9 +1,7 @@
 #include "services/Servizi.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 
 #include "clients/AllegaCartella.h"
@@ -24,8 +22,6 @@
 #include "ui/Guida.h"
 #include "ui/Seams.h"
 #include "ui/Widgets.h"
-#include "ui/WindowLook.h"
-#include "ui/WindowSet.h"
 #include "ui_Servizi.h"
 
 TfrmServizi* frmServizi = nullptr;
@@ -53,14 +49,13 @@ const struct {
 }  // namespace
 
 TfrmServizi::TfrmServizi(QWidget* parent)
-    : QWidget(parent),
+    : CardWindow(parent),
       ui(new Ui::TfrmServizi),
       m_binding(this, ServiceLayout()),
       m_protocol(ServiceLayout(), [this] { return archivePath(); }, m_binding)
 {
     ui->setupUi(this);
-    FitToScreen(this);
-    setWindowState(Qt::WindowMaximized);
+    installCard();
 
     InputTable t;
     const RecordLayout& L = ServiceLayout();
@@ -152,22 +147,9 @@ TfrmServizi::TfrmServizi(QWidget* parent)
 
 TfrmServizi::~TfrmServizi() = default;
 
-QString TfrmServizi::text(const char* control) const
-{
-    return Trim(ControlText(this, QString::fromLatin1(control)));
-}
-
 QString TfrmServizi::archivePath() const
 {
     return text("lblFile");
-}
-
-void TfrmServizi::showEvent(QShowEvent* e)
-{
-    // A restore from minimised keeps what was typed; only the program's show resets.
-    if (!e->spontaneous())
-        FormShow();
-    QWidget::showEvent(e);
 }
 
 void TfrmServizi::FormShow()
@@ -321,16 +303,4 @@ void TfrmServizi::imgCancella01Click()
 void TfrmServizi::txtCopiaChange()
 {
     m_file->changed();
-}
-
-void TfrmServizi::closeEvent(QCloseEvent* e)
-{
-    // Nothing is saved on leaving; the launcher comes back.
-    e->accept();
-    ShowLauncher();
-}
-
-void TfrmServizi::paintEvent(QPaintEvent*)
-{
-    PaintGradient(this, kCardTop, kCardBottom);
 }

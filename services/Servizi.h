@@ -2,8 +2,9 @@
 // year's archive whose path the year choice puts in lblFile.
 #pragma once
 
-#include <QWidget>
 #include <memory>
+
+#include "ui/CardWindow.h"
 
 #include "core/CardProtocol.h"
 #include "ui/CardBinding.h"
@@ -14,7 +15,7 @@ namespace Ui {
 class TfrmServizi;
 }
 
-class TfrmServizi : public QWidget {
+class TfrmServizi : public CardWindow {
     Q_OBJECT
 public:
     explicit TfrmServizi(QWidget* parent = nullptr);
@@ -48,16 +49,11 @@ public:
     QString archivePath() const;
     CardProtocol& protocol() { return m_protocol; }
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
 
 private:
-    void FormShow();
+    void FormShow() override;
     void subNuovoRecord();
     void openDatePicker(const QString& tag);
-    QString text(const char* control) const;
 
     std::unique_ptr<Ui::TfrmServizi> ui;
     FileField* m_file = nullptr;

@@ -1,8 +1,6 @@
 #include "tariffs/Tariffario.h"
 
-#include <QCloseEvent>
 #include <QLineEdit>
-#include <QPainter>
 
 #include "clients/AllegaCartella.h"
 #include "clients/TrovaClienti.h"
@@ -21,8 +19,6 @@
 #include "ui/Guida.h"
 #include "ui/Seams.h"
 #include "ui/Widgets.h"
-#include "ui/WindowLook.h"
-#include "ui/WindowSet.h"
 #include "ui_Tariffario.h"
 
 TfrmTariffario* frmTariffario = nullptr;
@@ -95,14 +91,13 @@ InputTable tariffInputTable(TfrmTariffario* card)
 }  // namespace
 
 TfrmTariffario::TfrmTariffario(QWidget* parent)
-    : QWidget(parent),
+    : CardWindow(parent),
       ui(new Ui::TfrmTariffario),
       m_binding(this, TariffLayout()),
       m_protocol(TariffLayout(), [] { return Env::programFile(TariffLayout().fileName()); }, m_binding)
 {
     ui->setupUi(this);
-    FitToScreen(this);
-    setWindowState(Qt::WindowMaximized);
+    installCard();
     InstallCardInput(this, tariffInputTable(this));
 
     const QList<QPair<ClickLabel*, void (TfrmTariffario::*)()>> clicks = {
@@ -125,19 +120,6 @@ TfrmTariffario::TfrmTariffario(QWidget* parent)
 }
 
 TfrmTariffario::~TfrmTariffario() = default;
-
-QString TfrmTariffario::text(const char* control) const
-{
-    return Trim(ControlText(this, QString::fromLatin1(control)));
-}
-
-void TfrmTariffario::showEvent(QShowEvent* e)
-{
-    // A restore from minimised keeps what was typed; only the program's show resets.
-    if (!e->spontaneous())
-        FormShow();
-    QWidget::showEvent(e);
-}
 
 void TfrmTariffario::FormShow()
 {
@@ -285,16 +267,4 @@ void TfrmTariffario::imgCancella01Click()
 void TfrmTariffario::txtCopiaChange()
 {
     m_file->changed();
-}
-
-void TfrmTariffario::closeEvent(QCloseEvent* e)
-{
-    // Nothing is saved on leaving; the launcher comes back.
-    e->accept();
-    ShowLauncher();
-}
-
-void TfrmTariffario::paintEvent(QPaintEvent*)
-{
-    PaintGradient(this, kCardTop, kCardBottom);
 }

@@ -2,8 +2,9 @@
 // saved into "Tariffario.dak".
 #pragma once
 
-#include <QWidget>
 #include <memory>
+
+#include "ui/CardWindow.h"
 
 #include "core/CardProtocol.h"
 #include "ui/CardBinding.h"
@@ -14,7 +15,7 @@ namespace Ui {
 class TfrmTariffario;
 }
 
-class TfrmTariffario : public QWidget {
+class TfrmTariffario : public CardWindow {
     Q_OBJECT
 public:
     explicit TfrmTariffario(QWidget* parent = nullptr);
@@ -45,15 +46,10 @@ public:
     // The card's record protocol, for the windows that reopen a tariff in it.
     CardProtocol& protocol() { return m_protocol; }
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
 
 private:
-    void FormShow();
+    void FormShow() override;
     void subNuovoRecord();
-    QString text(const char* control) const;
 
     std::unique_ptr<Ui::TfrmTariffario> ui;
     FileField* m_file = nullptr;

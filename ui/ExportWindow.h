@@ -27,7 +27,7 @@ extern const QString kExportFailedText;
 extern const QString kExportInfoText;  // the description line when the window opens
 
 // The grid's rows and cells: column 0 the row's number, columns 1..N the
-// spec's columns. Before any fill it shows the ten empty rows of the design.
+// ExportSpec's columns. Before any fill it shows the ten empty rows of the design.
 class ExportGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -52,10 +52,10 @@ private slots:
         QString error;
         QVERIFY2(ReadBackWithLibreOffice(f.env.file("Protocollo.xls"), &rows, &error), qPrintable(error));
 
-        const ExportSpec spec = ProtocolExportSpec({});
+        const ExportSpec table = ProtocolExportSpec({});
         QCOMPARE(rows.size(), 1 + expected.size());
         for (int c = 0; c < 18; ++c)
-            QCOMPARE(rows[0].value(c), QString::fromUtf8(spec.columns[c].title));
+            QCOMPARE(rows[0].value(c), QString::fromUtf8(table.columns[c].title));
         for (int r = 0; r < expected.size(); ++r) {
             for (int c = 0; c < 18; ++c) {
                 const QString actual = rows[r + 1].value(c);

@@ -37,10 +37,10 @@ private slots:
         QList<QStringList> rows;
         QString error;
         QVERIFY2(ReadBackWithLibreOffice(f.env.file("Scadenze_Mensili.xls"), &rows, &error), qPrintable(error));
-        const ExportSpec spec = MonthExportSpec(QDate(2025, 3, 31));
+        const ExportSpec table = MonthExportSpec(QDate(2025, 3, 31));
         QCOMPARE(rows.size(), 3);
         for (int c = 0; c < 20; ++c)
-            QCOMPARE(rows[0].value(c), QString::fromUtf8(spec.columns[c].title));
+            QCOMPARE(rows[0].value(c), QString::fromUtf8(table.columns[c].title));
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 20; ++c)
                 // Every cell comes back as the same text: leading zeros kept, no formula.

@@ -17,10 +17,10 @@ QByteArray record(const Fields& f)
     return ArchiveBuilder(L).add(f).bytes();
 }
 
-// The Data column of the rows a spec shows, in grid order.
-QStringList shownDates(const ExportSpec& spec, QVector<int>* numbers = nullptr)
+// The Data column of the rows an export shows, in grid order.
+QStringList shownDates(const ExportSpec& table, QVector<int>* numbers = nullptr)
 {
-    const ExportRows rows = CollectExportRows(spec);
+    const ExportRows rows = CollectExportRows(table);
     QVector<int> records;
     for (const ExportRow& r : rows.rows) {
         records << r.record;
@@ -28,7 +28,7 @@ QStringList shownDates(const ExportSpec& spec, QVector<int>* numbers = nullptr)
             *numbers << r.number;
     }
     QStringList out;
-    for (const QVector<QString>& cells : ReadExportCells(spec, records))
+    for (const QVector<QString>& cells : ReadExportCells(table, records))
         out << cells[0] + " " + cells[1];
     return out;
 }

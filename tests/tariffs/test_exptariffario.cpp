@@ -126,11 +126,11 @@ private slots:
         QCOMPARE(env.messages.shown[1].text, kExportDoneText);
         QVERIFY(env.opener.opened.isEmpty());
         // The ExportSpec's 17 titles and widths, the request form and attachments left out.
-        const ExportSpec& spec = TariffExportSpec();
-        QCOMPARE(spec.columns.size(), 17);
+        const ExportSpec& table = TariffExportSpec();
+        QCOMPARE(table.columns.size(), 17);
         for (int c = 0; c < 17; ++c) {
-            QCOMPARE(QByteArray(spec.columns[c].title), QString::fromLatin1(kTitles[c].first).toUtf8());
-            QCOMPARE(spec.columns[c].width, kTitles[c].second);
+            QCOMPARE(QByteArray(table.columns[c].title), QString::fromLatin1(kTitles[c].first).toUtf8());
+            QCOMPARE(table.columns[c].width, kTitles[c].second);
         }
     }
 

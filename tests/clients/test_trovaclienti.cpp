@@ -47,16 +47,6 @@ void RunSearch(TestEnv& env, const QString& tag, const std::function<void(QDialo
     QCOMPARE(env.modal.ran.last(), QString("TfrmTrovaClienti"));
 }
 
-// Types each "edit=text" filter and clicks Cerca.
-void SearchWith(QDialog* w, const QStringList& filters)
-{
-    for (const QString& f : filters) {
-        const int eq = int(f.indexOf(QLatin1Char('=')));
-        TypeInto(w, f.left(eq).toLatin1().constData(), f.mid(eq + 1));
-    }
-    Click(w, "btnCerca");
-}
-
 }  // namespace
 
 class TestTrovaClienti : public QObject {

@@ -5,7 +5,7 @@
 
 #include "FeeWindowSupport.h"
 #include "clients/ClientRecord.h"
-#include "clients/ListTestSupport.h"
+#include "ListTestSupport.h"
 
 namespace {
 

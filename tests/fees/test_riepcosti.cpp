@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "FeeWindowSupport.h"
-#include "clients/ListTestSupport.h"
+#include "ListTestSupport.h"
 #include "core/ListLines.h"
 #include "fees/FeeHelp.h"
 #include "ui/ReportChecks.h"

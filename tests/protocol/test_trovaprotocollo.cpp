@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QListView>
 
-#include "../clients/ListTestSupport.h"
+#include "ListTestSupport.h"
 #include "ProtocolTestSupport.h"
 #include "core/CardProtocol.h"
 #include "protocol/TrovaProtocollo.h"
@@ -37,15 +37,6 @@ void RunSearch(CardFixture& f, const std::function<void(QDialog*)>& act)
     });
     f.click("cmdTrova");
     QCOMPARE(f.env.modal.ran.last(), QString("TfrmTrovaProtocollo"));
-}
-
-void SearchWith(QDialog* w, const QStringList& filters)
-{
-    for (const QString& f : filters) {
-        const int eq = int(f.indexOf(QLatin1Char('=')));
-        TypeInto(w, f.left(eq).toLatin1().constData(), f.mid(eq + 1));
-    }
-    Click(w, "btnCerca");
 }
 
 // The numbers of the listed documents, in list order.

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "../clients/ListTestSupport.h"
+#include "ListTestSupport.h"
 #include "ScheduleTestSupport.h"
 #include "core/CardProtocol.h"
 #include "schedule/TrovaScadenzario.h"

@@ -7,7 +7,7 @@
 
 #include "ServiceTestSupport.h"
 #include "clients/ClientRecord.h"
-#include "clients/ListTestSupport.h"
+#include "ListTestSupport.h"
 #include "core/CardProtocol.h"
 #include "services/ServiceHelp.h"
 #include "tariffs/TariffTestSupport.h"

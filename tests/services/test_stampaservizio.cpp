@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "ServiceTestSupport.h"
-#include "clients/ListTestSupport.h"
+#include "ListTestSupport.h"
 #include "services/StampaServizio.h"
 #include "ui/ReportChecks.h"
 

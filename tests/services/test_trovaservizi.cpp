@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "ServiceTestSupport.h"
-#include "clients/ListTestSupport.h"
+#include "ListTestSupport.h"
 #include "core/CardProtocol.h"
 #include "core/ListLines.h"
 #include "services/TrovaServizi.h"
@@ -41,15 +41,6 @@ void RunSearch(ServiceCardFixture& f, const std::function<void(QDialog*)>& act)
     });
     ClickCard("cmdTrova");
     QCOMPARE(f.env.modal.ran.last(), QString("TfrmTrovaServizi"));
-}
-
-void SearchWith(QDialog* w, const QStringList& filters)
-{
-    for (const QString& f : filters) {
-        const int eq = int(f.indexOf(QLatin1Char('=')));
-        TypeInto(w, f.left(eq).toLatin1().constData(), f.mid(eq + 1));
-    }
-    Click(w, "btnCerca");
 }
 
 }  // namespace

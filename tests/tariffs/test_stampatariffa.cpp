@@ -9,7 +9,7 @@
 #include "TariffTestSupport.h"
 #include "TestSupport.h"
 #include "app/Shell.h"
-#include "clients/ListTestSupport.h"
+#include "ListTestSupport.h"
 #include "tariffs/StampaTariffa.h"
 #include "ui/Widgets.h"
 

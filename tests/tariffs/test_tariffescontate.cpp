@@ -9,7 +9,7 @@
 #include "TariffTestSupport.h"
 #include "TestSupport.h"
 #include "app/Shell.h"
-#include "clients/ListTestSupport.h"
+#include "ListTestSupport.h"
 #include "core/TextRoutines.h"
 #include "tariffs/TariffeScontate.h"
 #include "tariffs/Tariffario.h"

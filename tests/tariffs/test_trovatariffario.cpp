@@ -9,7 +9,7 @@
 #include "TariffTestSupport.h"
 #include "TestSupport.h"
 #include "app/Shell.h"
-#include "clients/ListTestSupport.h"
+#include "ListTestSupport.h"
 #include "ui/ReportChecks.h"
 #include "core/CardProtocol.h"
 #include "core/ListLines.h"
@@ -45,15 +45,6 @@ void RunSearch(TestEnv& env, const QString& tag, const std::function<void(QDialo
     });
     OpenTariffSearch(nullptr, tag);
     QCOMPARE(env.modal.ran.last(), QString("TfrmTrovaTariffario"));
-}
-
-void SearchWith(QDialog* w, const QStringList& filters)
-{
-    for (const QString& f : filters) {
-        const int eq = int(f.indexOf(QLatin1Char('=')));
-        TypeInto(w, f.left(eq).toLatin1().constData(), f.mid(eq + 1));
-    }
-    Click(w, "btnCerca");
 }
 
 }  // namespace

@@ -67,6 +67,16 @@ inline void TypeInto(QWidget* w, const char* edit, const QString& text)
     TypeText(e, text);
 }
 
+// Types each "edit=text" into its filter and presses "Cerca".
+inline void SearchWith(QDialog* w, const QStringList& filters)
+{
+    for (const QString& f : filters) {
+        const int eq = int(f.indexOf(QLatin1Char('=')));
+        TypeInto(w, f.left(eq).toLatin1().constData(), f.mid(eq + 1));
+    }
+    Click(w, "btnCerca");
+}
+
 inline QStringList ListedLines(QWidget* w)
 {
     auto* v = Find<QListView>(w, "lstRecords");

@@ -71,7 +71,8 @@ Listing InstalmentsDue()
 {
     const RecordLayout& layout = ClientLayout();
     const QDate today = Env::clock().today();
-    return ListArchive(Env::programFile(layout.fileName()), layout, InstalmentLineFormat(), [&](const char* record) {
+    return ListArchive(Env::programFile(layout.fileName()), layout, InstalmentLineFormat(), {Scadenza, Preavviso},
+                       [&](const char* record) {
         bool valid = false;
         const bool due = InstalmentDue(layout.decodeField(record, Scadenza), layout.decodeField(record, Preavviso),
                                        today, &valid);

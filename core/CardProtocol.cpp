@@ -12,6 +12,40 @@ const QString kEmptyArchiveText = QStringLiteral("L'archivio non contiene nessun
 const QString kRecordUpdatedText =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 const QString kRecordInsertedText = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+const QString kArchiveBusyText =
+    QStringLiteral("Attenzione: l'archivio \u00E8 in uso da un'altra postazione. Riprovare tra qualche istante.");
+const QString kChangedElsewhereText = QStringLiteral(
+    "Attenzione: la scheda \u00E8 stata modificata da un'altra postazione dopo essere stata visualizzata. "
+    "Salvare comunque le modifiche correnti, sostituendo quelle dell'altra postazione?");
+
+QString ArchiveFailureText(const QString& otherwise, std::exception_ptr failure)
+{
+    if (!failure)
+        return otherwise;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ArchiveBusy&) {
+        return kArchiveBusyText;
+    } catch (...) {
+        return otherwise;
+    }
+}
+
+bool CardView::confirm(const QString&)
+{
+    return false;
+}
+
+QByteArray CardView::shownRecord(int number) const
+{
+    return number == m_shownNumber ? m_shownRecord : QByteArray();
+}
+
+void CardView::setShownRecord(int number, const QByteArray& record)
+{
+    m_shownNumber = number;
+    m_shownRecord = record;
+}
 
 CardProtocol::CardProtocol(const RecordLayout& layout, std::function<QString()> archivePath, CardView& view)
     : m_layout(layout), m_path(std::move(archivePath)), m_view(view)
@@ -72,7 +106,7 @@ void CardProtocol::navigate(Step step)
             outcome = Outcome::Loaded;
         }
     } catch (...) {
-        m_view.archiveError();
+        m_view.archiveError(ArchiveFailureText());
         return;
     }
     switch (outcome) {
@@ -88,32 +122,72 @@ void CardProtocol::navigate(Step step)
     case Outcome::Loaded:
         m_view.load(m_layout.decode(record.constData()));
         m_view.setPositionLabel(QString::number(target));
+        m_view.setShownRecord(target, record);
         break;
     }
 }
 
-bool CardProtocol::save(const QString& insertedText)
+CardProtocol::SaveResult CardProtocol::saveCard(const QString& insertedText, const AppendReviewer& review)
 {
+    QByteArray record;
     int number = 0;
     bool appended = false;
-    try {
-        const QByteArray record = m_layout.encode(m_view.values());
-        const QString label = Trim(m_view.positionLabel());
-        RecordArchive archive(m_path(), m_layout.size(), RecordArchive::Access::Write);
-        if (label.isEmpty()) {
-            number = archive.append(record);
-            appended = true;
-        } else {
-            number = RecordNumberFromLabel(label);
-            archive.write(number, record);
+    QString information;
+    std::function<void()> stored;
+    // A question is asked with the archive closed, so no other workstation
+    // waits for the answer; then the Save starts again under a new lock.
+    QByteArray replaced;    // the other workstation's version the user agreed to replace
+    bool asIs = false;      // the user agreed to append the card as it stands
+    for (;;) {
+        QString question;
+        try {
+            record = m_layout.encode(m_view.values());
+            const QString label = Trim(m_view.positionLabel());
+            RecordArchive archive(m_path(), m_layout.size(), RecordArchive::Access::Write);
+            if (label.isEmpty()) {
+                AppendReview verdict;
+                if (review && !asIs)
+                    verdict = review(archive, record);
+                question = verdict.question;
+                if (question.isEmpty()) {
+                    number = archive.append(record);
+                    appended = true;
+                    information = verdict.insertedText;
+                    stored = verdict.stored;
+                }
+            } else {
+                number = RecordNumberFromLabel(label);
+                const QByteArray expected = replaced.isNull() ? m_view.shownRecord(number) : replaced;
+                if (!expected.isEmpty()) {
+                    // Compared under the lock that writes: nothing can come in between.
+                    const QByteArray onDisk = archive.read(number);
+                    if (onDisk != expected) {
+                        question = kChangedElsewhereText;
+                        replaced = onDisk;
+                    }
+                }
+                if (question.isEmpty())
+                    archive.write(number, record);
+            }
+        } catch (...) {
+            m_view.archiveError(ArchiveFailureText());
+            return SaveResult::Failed;
         }
-    } catch (...) {
-        m_view.archiveError();
-        return false;
+        if (question.isEmpty())
+            break;
+        if (!m_view.confirm(question))
+            return SaveResult::Declined;
+        asIs = true;
     }
+    if (stored)
+        stored();
     m_view.setPositionLabel(QString::number(number));
-    m_view.information(appended ? insertedText : kRecordUpdatedText);
-    return true;
+    m_view.setShownRecord(number, record);
+    if (!appended)
+        m_view.information(kRecordUpdatedText);
+    else
+        m_view.information(information.isEmpty() ? insertedText : information);
+    return SaveResult::Saved;
 }
 
 bool CardProtocol::reopen(int n)
@@ -127,5 +201,6 @@ bool CardProtocol::reopen(int n)
     }
     m_view.load(m_layout.decode(record.constData()));
     m_view.setPositionLabel(QString::number(n));
+    m_view.setShownRecord(n, record);
     return true;
 }

@@ -3,16 +3,29 @@
 // so the protocol runs the same for every card and for tests without windows.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 
 #include "core/RecordLayout.h"
 
+class RecordArchive;
+
 extern const QString kArchiveErrorText;
+extern const QString kArchiveBusyText;
 extern const QString kEmptyArchiveText;
 extern const QString kRecordUpdatedText;
 extern const QString kRecordInsertedText;
+extern const QString kChangedElsewhereText;
+
+// The message of an archive command that failed, chosen here for every
+// command: kArchiveBusyText when another workstation kept the archive locked
+// for the whole wait, `otherwise` (the command's own message) for any other
+// failure. Called inside the catch block, or given the failure.
+QString ArchiveFailureText(const QString& otherwise = kArchiveErrorText,
+                           std::exception_ptr failure = std::current_exception());
 
 class CardView {
 public:
@@ -24,8 +37,35 @@ public:
     // Puts a whole record (layout order, already trimmed) into the controls.
     virtual void load(const QStringList& values) = 0;
     virtual void information(const QString& text) = 0;
-    virtual void archiveError() = 0;
+    // An archive failure; the text comes from ArchiveFailureText.
+    virtual void archiveError(const QString& text) = 0;
+    // A question with Yes and No; true only for Yes. A view that cannot ask
+    // answers No, so nothing is written.
+    virtual bool confirm(const QString& text);
+    // The bytes of record `number` as the card last showed them (read or
+    // saved); empty when the card shows another record or none.
+    virtual QByteArray shownRecord(int number) const;
+    virtual void setShownRecord(int number, const QByteArray& record);
+
+private:
+    int m_shownNumber = 0;
+    QByteArray m_shownRecord;
 };
+
+// What a card that appends finds in the archive, under the exclusive lock of
+// its Save, before the record is written.
+struct AppendReview {
+    // Not empty: asked (with the lock released) before anything is written;
+    // Yes appends the card as it stands, No writes nothing.
+    QString question;
+    // Not empty: the information shown after the append instead of the usual one.
+    QString insertedText;
+    // Run once the record is stored, before the information: shows on the
+    // card what the reviewer changed in the record.
+    std::function<void()> stored;
+};
+// May change the record it is given (it is appended as changed).
+using AppendReviewer = std::function<AppendReview(const RecordArchive& archive, QByteArray& record)>;
 
 class CardProtocol {
 public:
@@ -36,9 +76,19 @@ public:
     void previous();
     void next();
     void last();
+
+    enum class SaveResult { Saved, Declined, Failed };
     // Writes the card at its record number, or appends it when the card is new.
-    // Returns false when the archive failed (the card is left as it was).
-    bool save(const QString& insertedText = kRecordInsertedText);
+    // An update first compares the record on disk with the bytes the card
+    // showed: when another workstation changed it meanwhile, the user is
+    // asked before it is overwritten (No: Declined, nothing written, the card
+    // as typed). Failed: the archive failed (the card is left as it was).
+    SaveResult saveCard(const QString& insertedText = kRecordInsertedText, const AppendReviewer& review = {});
+    // The same; true when the card was written.
+    bool save(const QString& insertedText = kRecordInsertedText)
+    {
+        return saveCard(insertedText) == SaveResult::Saved;
+    }
     // Reads record n into the card and sets its label; false on failure (no message).
     bool reopen(int n);
 

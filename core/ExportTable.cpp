@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ArchiveCopy.h"
 #include "core/Cp1252.h"
 #include "core/Env.h"
 #include "core/ListLines.h"
@@ -84,6 +85,26 @@ void fillCell(QString& out, const ExportSpec& table, const ExportColumn& column,
     decodeInto(at, b2, e2);
 }
 
+// The fields the given columns are made of; none (every field) when a
+// column or the selection computes from the whole record.
+QVector<int> fieldsUsed(const ExportSpec& table, const QVector<const ExportColumn*>& columns)
+{
+    QVector<int> out;
+    if (table.select)
+        return out;
+    for (const ExportColumn* c : columns) {
+        if (c->value.compute)
+            return {};
+        if (c->value.field >= 0)
+            out.append(c->value.field);
+        if (c->value.second >= 0)
+            out.append(c->value.second);
+    }
+    if (out.isEmpty())
+        out.append(0);  // a record without any column still counts
+    return out;
+}
+
 }  // namespace
 
 QString ExportSpec::archiveFile() const
@@ -112,12 +133,15 @@ QString ExportCellText(const ExportSpec& table, const ExportColumn& column, cons
 void ScanExportRows(const ExportSpec& table, const std::function<void(int count)>& opened,
                     const ExportRowSink& sink)
 {
-    const RecordLayout& layout = *table.layout;
-    RecordArchive archive(table.archiveFile(), layout.size(), RecordArchive::Access::Read);
+    QVector<const ExportColumn*> all;
+    for (const ExportColumn& c : table.columns)
+        all.append(&c);
+    // The lock is held only while the bytes are copied; the cells are made after.
+    const ArchiveCopy copy(table.archiveFile(), *table.layout, fieldsUsed(table, all));
     if (opened)
-        opened(archive.count());
+        opened(copy.count());
     QVector<QString> cells(table.columns.size());
-    archive.forEach([&](int n, const char* record) {
+    copy.forEach([&](int n, const char* record) {
         if (table.select && !table.select(record))
             return true;
         for (int i = 0; i < table.columns.size(); ++i)
@@ -131,21 +155,37 @@ ExportRows CollectExportRows(const ExportSpec& table)
 {
     const RecordLayout& layout = *table.layout;
     ExportRows out;
-    RecordArchive archive(table.archiveFile(), layout.size(), RecordArchive::Access::Read);
-    out.recordCount = archive.count();
     const bool sorted = table.sortColumn >= 0 && table.sortColumn < table.columns.size();
+    const auto number = [&](int n, int ordinal) {
+        return ExportRow{n, table.numbering == ExportSpec::Numbering::Running ? ordinal : n};
+    };
+    if (!table.select && !sorted) {
+        // Every record in archive order: only the count is read.
+        RecordArchive archive(table.archiveFile(), layout.size(), RecordArchive::Access::Read);
+        out.recordCount = archive.count();
+        archive.close();
+        out.rows.reserve(out.recordCount);
+        for (int n = 1; n <= out.recordCount; ++n)
+            out.rows.append(number(n, n));
+        return out;
+    }
+    QVector<const ExportColumn*> keyColumn;
+    if (sorted)
+        keyColumn.append(&table.columns[table.sortColumn]);
+    // The lock is held only while the bytes are copied; selection and order come after.
+    const ArchiveCopy copy(table.archiveFile(), layout, fieldsUsed(table, keyColumn));
+    out.recordCount = copy.count();
     QVector<QString> keys;
     int ordinal = 0;
-    archive.forEach([&](int n, const char* record) {
+    copy.forEach([&](int n, const char* record) {
         if (table.select && !table.select(record))
             return true;
         ++ordinal;
-        out.rows.append({n, table.numbering == ExportSpec::Numbering::Running ? ordinal : n});
+        out.rows.append(number(n, ordinal));
         if (sorted)
             keys.append(ExportCellText(table, table.columns[table.sortColumn], record));
         return true;
     });
-    archive.close();
     if (sorted) {
         QVector<int> order(out.rows.size());
         for (int i = 0; i < order.size(); ++i)
@@ -164,11 +204,17 @@ ExportRows CollectExportRows(const ExportSpec& table)
 QVector<QVector<QString>> ReadExportCells(const ExportSpec& table, const QVector<int>& records)
 {
     const RecordLayout& layout = *table.layout;
+    // The records are read whole under the lock; their cells are made after.
+    QVector<QByteArray> read;
+    read.reserve(records.size());
+    {
+        RecordArchive archive(table.archiveFile(), layout.size(), RecordArchive::Access::Read);
+        for (int n : records)
+            read.append(archive.read(n));
+    }
     QVector<QVector<QString>> out;
     out.reserve(records.size());
-    RecordArchive archive(table.archiveFile(), layout.size(), RecordArchive::Access::Read);
-    for (int n : records) {
-        const QByteArray record = archive.read(n);
+    for (const QByteArray& record : read) {
         QVector<QString> cells(table.columns.size());
         for (int c = 0; c < cells.size(); ++c)
             fillCell(cells[c], table, table.columns[c], record.constData());
@@ -176,4 +222,3 @@ QVector<QVector<QString>> ReadExportCells(const ExportSpec& table, const QVector
     }
     return out;
 }
-

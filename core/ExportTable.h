@@ -51,11 +51,12 @@ struct ExportSpec {
     QVector<SheetColumn> sheetColumns() const;
 };
 
-// Opens the archive, tells `opened` its record count, then reads it from the
-// first record to the last and hands over each selected record's cells
-// (columns 1..N, trimmed). `cells` is reused between calls: copy what must
-// outlive the call. The archive is closed on every path. Throws ArchiveError
-// when the archive cannot be opened or read.
+// Copies what the columns and the selection need of every record under one
+// shared lock and releases it, tells `opened` the record count, then hands
+// over each selected record's cells (columns 1..N, trimmed), from the first
+// record to the last. `cells` is reused between calls: copy what must
+// outlive the call. Throws ArchiveError (ArchiveBusy when another
+// workstation kept the archive locked) when it cannot be opened or read.
 using ExportRowSink = std::function<void(int recordNumber, const QVector<QString>& cells)>;
 void ScanExportRows(const ExportSpec& table, const std::function<void(int count)>& opened,
                     const ExportRowSink& sink);
@@ -73,11 +74,12 @@ struct ExportRows {
     QVector<ExportRow> rows;
     int recordCount = 0;
 };
-// Throws ArchiveError when the archive cannot be opened or read.
+// The selection and the order are made after the lock is released. Throws
+// ArchiveError when the archive cannot be opened or read.
 ExportRows CollectExportRows(const ExportSpec& table);
 
 // The cells (columns 1..N, trimmed) of the given records, read under one
-// shared lock, in the order asked. Throws ArchiveError.
+// shared lock and made after it, in the order asked. Throws ArchiveError.
 QVector<QVector<QString>> ReadExportCells(const ExportSpec& table, const QVector<int>& records);
 
 // The value of one column for one record (trimmed).

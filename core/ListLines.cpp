@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/ArchiveCopy.h"
 #include "core/Cp1252.h"
-#include "core/RecordArchive.h"
 #include "core/TextRoutines.h"
 
 namespace {
@@ -145,6 +145,7 @@ RecordFilter::RecordFilter(const RecordLayout& layout, const QVector<Condition>&
             continue;
         const QString lower = LowerAscii(c.typed);
         Needle n;
+        n.field = c.field;
         n.offset = layout.offset(c.field);
         n.capacity = layout.field(c.field).capacity;
         n.impossible = !Cp1252::canEncode(lower);
@@ -183,12 +184,24 @@ bool RecordFilter::matches(const char* record) const
     return true;
 }
 
-Listing ListArchive(const QString& path, const RecordLayout& layout, const LineFormat& line,
-                    const std::function<Verdict(const char* record)>& choose)
+QVector<int> RecordFilter::fields() const
 {
+    QVector<int> out;
+    for (const Needle& n : m_needles)
+        out.append(n.field);
+    return out;
+}
+
+Listing ListArchive(const QString& path, const RecordLayout& layout, const LineFormat& line,
+                    const QVector<int>& chooseFields, const std::function<Verdict(const char* record)>& choose)
+{
+    QVector<int> fields = chooseFields;
+    for (const LinePart& part : line)
+        fields += part.fields;
+    // The lock is held only while the bytes are copied.
+    const ArchiveCopy copy(path, layout, fields);
     Listing out;
-    RecordArchive archive(path, layout.size(), RecordArchive::Access::Read);
-    archive.forEach([&](int number, const char* record) {
+    copy.forEach([&](int number, const char* record) {
         switch (choose(record)) {
         case Verdict::List:
             out.entries.append({BuildListLine(line, layout, record), number});
@@ -201,7 +214,6 @@ Listing ListArchive(const QString& path, const RecordLayout& layout, const LineF
         }
         return true;
     });
-    archive.close();
     SortListEntries(out.entries);
     return out;
 }
@@ -210,7 +222,7 @@ Listing SearchArchive(const QString& path, const RecordLayout& layout,
                       const QVector<RecordFilter::Condition>& conditions, const LineFormat& line)
 {
     const RecordFilter filter(layout, conditions);
-    return ListArchive(path, layout, line,
+    return ListArchive(path, layout, line, filter.fields(),
                        [&](const char* record) { return filter.matches(record) ? Verdict::List : Verdict::Skip; });
 }
 

@@ -54,9 +54,12 @@ public:
     RecordFilter(const RecordLayout& layout, const QVector<Condition>& conditions);
     int filledCount() const { return int(m_needles.size()); }
     bool matches(const char* record) const;
+    // The fields the filled filters look in.
+    QVector<int> fields() const;
 
 private:
     struct Needle {
+        int field;
         int offset;
         int capacity;
         QByteArray lower;  // Windows-1252, ASCII lower-cased
@@ -81,12 +84,14 @@ struct Listing {
     int damaged = 0;      // records skipped because a value did not convert
 };
 
-// Opens the archive (creating it empty when absent), reads every record in
-// large blocks under one shared lock, keeps the lines of the records `choose`
-// lists, and sorts them. Throws ArchiveError when the archive cannot be
-// opened or read.
+// Opens the archive (creating it empty when absent), copies the fields of
+// the line and `chooseFields` of every record under one shared lock and
+// releases it; then keeps the lines of the records `choose` lists, and sorts
+// them. `choose` sees only those fields (every other one is empty). Throws
+// ArchiveError (ArchiveBusy when another workstation kept the archive
+// locked) when it cannot be opened or read.
 Listing ListArchive(const QString& path, const RecordLayout& layout, const LineFormat& line,
-                    const std::function<Verdict(const char* record)>& choose);
+                    const QVector<int>& chooseFields, const std::function<Verdict(const char* record)>& choose);
 
 // The records whose fields hold every filled filter, as sorted lines.
 // Throws ArchiveError.

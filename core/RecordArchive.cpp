@@ -41,9 +41,13 @@ int openExisting(const QByteArray& native)
     return fd;
 }
 
+thread_local SteadyClock::duration t_lastLockHeld{};
+
+enum class Lock { Taken, Busy, Failed };
+
 // Non-blocking attempts until the deadline: a lock kept by another
 // workstation (or a hung one) must never freeze this one.
-bool lockWhole(int fd, short type, SteadyClock::time_point deadline)
+Lock lockWhole(int fd, short type, SteadyClock::time_point deadline)
 {
     struct flock fl {};
     fl.l_type = type;
@@ -52,14 +56,14 @@ bool lockWhole(int fd, short type, SteadyClock::time_point deadline)
     fl.l_len = 0;  // the whole file, however it grows
     for (;;) {
         if (::fcntl(fd, F_SETLK, &fl) == 0)
-            return true;
+            return Lock::Taken;
         if (errno == EINTR)
             continue;
         if (errno != EACCES && errno != EAGAIN)
-            return false;
+            return Lock::Failed;
         const auto now = SteadyClock::now();
         if (now >= deadline)
-            return false;
+            return Lock::Busy;
         std::this_thread::sleep_for(std::min<SteadyClock::duration>(kLockRetry, deadline - now));
     }
 }
@@ -153,28 +157,48 @@ RecordArchive::RecordArchive(const QString& path, int recordSize, Access access)
         close();
         fail(what);
     };
+    // A lock that stays with another workstation for the whole wait is told
+    // apart from every other failure: the user is told to try again.
+    const auto lock = [&](short type, SteadyClock::time_point deadline) {
+        switch (lockWhole(m_fd, type, deadline)) {
+        case Lock::Taken:
+            return;
+        case Lock::Busy:
+            close();
+            throw ArchiveBusy("archive locked elsewhere");
+        case Lock::Failed:
+            giveUp("archive cannot be locked");
+        }
+    };
     struct stat st {};
     if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
         giveUp("archive is not a regular file");
     const auto deadline = SteadyClock::now() + kLockWait;
     const bool writer = access == Access::Write;
-    if (!lockWhole(m_fd, writer ? F_WRLCK : F_RDLCK, deadline))
-        giveUp("archive locked elsewhere");
+    lock(writer ? F_WRLCK : F_RDLCK, deadline);
+    m_lockedAt = SteadyClock::now();
     if (journalPresent()) {
         // An update in place was interrupted. It is settled under the
         // exclusive lock before anything is read; a reader gives up its
         // shared lock for that, then takes it back.
-        if (!writer && (!lockWhole(m_fd, F_UNLCK, deadline) || !lockWhole(m_fd, F_WRLCK, deadline)))
-            giveUp("archive locked elsewhere");
+        if (!writer) {
+            lock(F_UNLCK, deadline);
+            lock(F_WRLCK, deadline);
+        }
         try {
             finishJournal();
         } catch (...) {
             close();
             throw;
         }
-        if (!writer && !lockWhole(m_fd, F_RDLCK, deadline))  // a downgrade: never waits
+        if (!writer && lockWhole(m_fd, F_RDLCK, deadline) != Lock::Taken)  // a downgrade: never waits
             giveUp("archive cannot be locked");
     }
+}
+
+std::chrono::nanoseconds RecordArchive::lastLockHeld()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t_lastLockHeld);
 }
 
 RecordArchive::~RecordArchive()
@@ -187,6 +211,8 @@ void RecordArchive::close()
     if (m_fd >= 0) {
         ::close(m_fd);  // also releases the lock
         m_fd = -1;
+        if (m_lockedAt != SteadyClock::time_point())
+            t_lastLockHeld = SteadyClock::now() - m_lockedAt;
     }
 }
 

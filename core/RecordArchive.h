@@ -2,7 +2,8 @@
 // and closes it; nothing is cached. Writers hold an exclusive fcntl lock on the
 // whole file from open to close, readers a shared one, so workstations sharing
 // the folder never interleave a record. A lock held elsewhere is waited for
-// about two seconds at most, then the open fails like any other.
+// about two seconds at most, then the open fails with ArchiveBusy, so the user
+// can be told that another workstation is using the archive.
 //
 // An update in place first puts the new record in a small journal beside the
 // archive ("<archive>.jnl"), so a stop half-way (power cut, kill) can never
@@ -14,12 +15,19 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 
 class ArchiveError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The archive stayed locked by another workstation for the whole wait.
+class ArchiveBusy : public ArchiveError {
+public:
+    using ArchiveError::ArchiveError;
 };
 
 class RecordArchive {
@@ -54,6 +62,10 @@ public:
     // writes) share one.
     static QString JournalPath(const QString& archivePath);
 
+    // How long the archive this thread closed last had held its lock, from
+    // the moment it was granted to the close. For the benchmark.
+    static std::chrono::nanoseconds lastLockHeld();
+
 private:
     void writeAt(qint64 offset, const QByteArray& record, bool* restored);
     void writeJournal(int n, const QByteArray& record);
@@ -64,6 +76,7 @@ private:
     QByteArray m_journal;  // native path
     int m_size;
     int m_fd = -1;
+    std::chrono::steady_clock::time_point m_lockedAt;
 };
 
 // A card's record number label as a number: trimmed decimal digits, or throws.

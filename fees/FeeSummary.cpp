@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/AmountTotal.h"
-#include "core/RecordArchive.h"
+#include "core/ArchiveCopy.h"
 #include "core/TextRoutines.h"
 #include "services/ServiceLists.h"
 #include "services/ServiceRecord.h"
@@ -232,9 +232,14 @@ FeeSummary SummariseFees(const FeeRequest& request, const QVector<QByteArray>& r
 
 FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request, int recordsPerPart)
 {
-    RecordArchive archive(path, ServiceLayout().size(), RecordArchive::Access::Read);
+    // What the selection, the total and the lines read, copied under the
+    // lock; everything else is done after it is released.
+    QVector<int> fields = {Service::CodFisc, Service::Tipologia, Service::DataRic, Service::Tariffa};
+    for (const LinePart& part : ServiceLineFormat())
+        fields += part.fields;
+    const ArchiveCopy archive(path, ServiceLayout(), fields);
     const int count = archive.count();
-    // A large archive is read in a few parts at once, each part chosen and
+    // A large archive is gone through in a few parts at once, each part chosen and
     // summed on its own, then joined in archive order: the same lines and
     // total as reading it in one go, in a fraction of the time.
     const int cores = int(std::thread::hardware_concurrency());
@@ -268,7 +273,6 @@ FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request, i
     readPart(0);
     for (std::thread& t : helpers)
         t.join();
-    archive.close();
     for (const std::exception_ptr& failure : failures)
         if (failure)
             std::rethrow_exception(failure);

@@ -68,8 +68,9 @@ struct FeeSummary {
 // bytes), numbered from 1 in the order given.
 FeeSummary SummariseFees(const FeeRequest& request, const QVector<QByteArray>& records);
 // The same over the archive at `path`, created empty when absent. Throws
-// ArchiveError when it cannot be opened or read. An archive of at least
-// twice `recordsPerPart` records is read in up to four parts at once.
+// ArchiveError when it cannot be opened or read. The archive's lock is held
+// only while its bytes are copied. An archive of at least twice
+// `recordsPerPart` records is gone through in up to four parts at once.
 constexpr int kFeeRecordsPerPart = 8000;
 FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request,
                                int recordsPerPart = kFeeRecordsPerPart);

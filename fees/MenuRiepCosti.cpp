@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "clients/TrovaClienti.h"
+#include "core/CardProtocol.h"
 #include "core/Env.h"
 #include "core/TextRoutines.h"
 #include "fees/FeeSummary.h"
@@ -131,9 +132,10 @@ void TfrmMenuRiepCosti::btnVisualizzaClick()
 
     auto* summary = new TfrmRiepCosti(this);
     if (!summary->prepare()) {
+        const QString text = ArchiveFailureText(kNotAccessible, summary->failure());
         delete summary;
         ui->lblAttendere->hide();
-        msgPlain(kNotAccessible, this);
+        msgPlain(text, this);
         return;
     }
     RunModal(summary);

@@ -57,6 +57,7 @@ bool TfrmRiepCosti::prepare()
     try {
         m_summary = SummariseFeeArchive(Trim(filterText("lblFile")), request);
     } catch (...) {
+        m_failure = std::current_exception();
         return false;
     }
     ui->lblConta->setText(QString::number(m_summary.filled));

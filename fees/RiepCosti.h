@@ -3,6 +3,7 @@
 // find next and the print. A fresh window per summary.
 #pragma once
 
+#include <exception>
 #include <memory>
 
 #include "fees/FeeSummary.h"
@@ -19,8 +20,9 @@ public:
     ~TfrmRiepCosti() override;
 
     // Reads the filter window's fields and builds the summary. False when
-    // the archive cannot be read (nothing is shown then).
+    // the archive cannot be read (nothing is shown then); failure() says why.
     bool prepare();
+    std::exception_ptr failure() const { return m_failure; }
     const FeeSummary& summary() const { return m_summary; }
 
     // What the print holds: the title and the memo's lines (the list, then
@@ -37,6 +39,7 @@ public:
 private:
     std::unique_ptr<Ui::TfrmRiepCosti> ui;
     FeeSummary m_summary;
+    std::exception_ptr m_failure;
 };
 
 extern TfrmRiepCosti* frmRiepCosti;

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <optional>
 
 #include "clients/AllegaCartella.h"
 #include "core/Env.h"
@@ -10,6 +11,7 @@
 #include "protocol/ExpProtocollo.h"
 #include "protocol/Numerazione.h"
 #include "protocol/ProtocolHelp.h"
+#include "protocol/ProtocolNumbering.h"
 #include "protocol/ProtocolRecord.h"
 #include "protocol/ProtocolSettings.h"
 #include "protocol/RiepProtocollo.h"
@@ -140,6 +142,7 @@ void TfrmProtocollo::subNuovoRecord()
         SetControlText(this, QString::fromLatin1(L.field(i).control), QString());
     CardBinding::setRadioValue(this, L.field(TipoPosta), QString());
     ui->lblPosizione->clear();
+    m_proposed.clear();
     ui->txtNumero->setFocus();
 }
 
@@ -161,10 +164,11 @@ void TfrmProtocollo::cmdNuovoClick()
         if (!ProposedNumber(settings, count, ArchiveYear(archivePath(), today), &number))
             throw ArchiveError("start number");
         SetControlText(this, QStringLiteral("txtNumero"), number);
+        m_proposed = number;
         ui->txtDataReg->setText(DateToText(today));
         ui->txtCategoria->setFocus();
     } catch (...) {
-        msgError(kArchiveErrorText, this);
+        msgError(ArchiveFailureText(), this);
     }
 }
 
@@ -197,7 +201,41 @@ void TfrmProtocollo::cmdSalvaClick()
         return warn(QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare la tipologia di "
                                    "posta (in entrata, in uscita o interna)."),
                     ui->optEntrata);
-    m_protocol.save();
+    if (!Trim(ui->lblPosizione->text()).isEmpty()) {
+        m_protocol.save();
+        return;
+    }
+    // A new document: its number is looked for in the archive under the
+    // lock of the Save, since another workstation may have stored it since
+    // "Nuovo". The settings are read first, for the number it may get instead.
+    const QString typed = Trim(ui->txtNumero->text());
+    std::optional<NumberingSettings> settings;
+    if (!m_proposed.isEmpty() && typed == m_proposed) {
+        try {
+            settings = ReadNumbering(ProtocolSettingsPath());
+        } catch (...) {
+            msgError(ArchiveFailureText(), this);
+            return;
+        }
+    }
+    const int year = ArchiveYear(archivePath(), Env::clock().today());
+    const auto review = [&](const RecordArchive& archive, QByteArray& record) {
+        const NumberCheck check =
+            CheckNewProtocolNumber(archive, record, m_proposed, settings ? &*settings : nullptr, year);
+        AppendReview r;
+        if (check.outcome == NumberCheck::Renumbered) {
+            r.insertedText = RenumberedText(check.number);
+            r.stored = [this, number = check.number] {
+                SetControlText(this, QStringLiteral("txtNumero"), number);
+            };
+        } else if (check.outcome == NumberCheck::Taken) {
+            r.question = NumberTakenText(check.number);
+        }
+        return r;
+    };
+    // No to the question: nothing written, the number to be changed.
+    if (m_protocol.saveCard(kRecordInsertedText, review) == CardProtocol::SaveResult::Declined)
+        ui->txtNumero->setFocus();
 }
 
 void TfrmProtocollo::cmdPrimoClick() { m_protocol.first(); }

@@ -52,6 +52,8 @@ private:
     void subNuovoRecord();
 
     std::unique_ptr<Ui::TfrmProtocollo> ui;
+    // The number "Nuovo" put in the card, until the card is emptied again.
+    QString m_proposed;
     FileField* m_file = nullptr;
     CardBinding m_binding;
     CardProtocol m_protocol;

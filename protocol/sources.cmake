@@ -2,7 +2,7 @@
 # texts in the core; its windows in the GUI.
 list(APPEND VARLENDO_CORE_SOURCES
   protocol/ProtocolRecord.cpp protocol/ProtocolSettings.cpp protocol/ProtocolLists.cpp
-  protocol/ProtocolHelp.cpp
+  protocol/ProtocolHelp.cpp protocol/ProtocolNumbering.cpp
 )
 list(APPEND VARLENDO_GUI_SOURCES
   protocol/MenuProtocollo.cpp protocol/Protocollo.cpp protocol/Numerazione.cpp protocol/TrovaProtocollo.cpp

@@ -363,7 +363,7 @@ void TfrmScadenzario::cmdDuplicaClick()
         RecordArchive archive(archivePath(), ScheduleLayout().size(), RecordArchive::Access::Read);
         archive.close();
     } catch (...) {
-        m_binding.archiveError();
+        m_binding.archiveError(ArchiveFailureText());
         return;
     }
     ui->lblPosizione->clear();

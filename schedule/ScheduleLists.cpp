@@ -1,6 +1,6 @@
 #include "schedule/ScheduleLists.h"
 
-#include "core/RecordArchive.h"
+#include "core/ArchiveCopy.h"
 #include "core/TextRoutines.h"
 #include "schedule/ScheduleRecord.h"
 
@@ -210,7 +210,8 @@ ReminderScan ScanReminder(const QString& archivePath, const QDate& today)
     ReminderScan scan;
     const Today day(today);
     try {
-        RecordArchive archive(archivePath, ScheduleLayout().size(), RecordArchive::Access::Read);
+        // Only the date and the notice are read under the lock.
+        const ArchiveCopy archive(archivePath, ScheduleLayout(), {Data, Avviso});
         archive.forEach([&](int, const char* record) {
             switch (imminenceOn(record, day)) {
             case Imminence::Imminent:
@@ -277,7 +278,8 @@ bool FlagListAccepts(FlagList list, const char* record)
 
 Listing ListByFlag(const QString& archivePath, FlagList list)
 {
-    return ListArchive(archivePath, ScheduleLayout(), ScheduleLineFormat(), [list](const char* record) {
+    return ListArchive(archivePath, ScheduleLayout(), ScheduleLineFormat(), {Effettuata, DaConfermare},
+                       [list](const char* record) {
         return FlagListAccepts(list, record) ? Verdict::List : Verdict::Skip;
     });
 }

@@ -52,7 +52,7 @@ bool ServiceUnpaid(const QString& pagato)
 Listing UnpaidServices(const QString& path)
 {
     const RecordLayout& layout = ServiceLayout();
-    return ListArchive(path, layout, ServiceLineFormat(), [&](const char* record) {
+    return ListArchive(path, layout, ServiceLineFormat(), {Pagato}, [&](const char* record) {
         return ServiceUnpaid(layout.decodeField(record, Pagato)) ? Verdict::List : Verdict::Skip;
     });
 }

@@ -52,7 +52,8 @@ const LineFormat& DiscountedLineFormat()
 Listing DiscountedTariffs()
 {
     const RecordLayout& layout = TariffLayout();
-    return ListArchive(Env::programFile(layout.fileName()), layout, DiscountedLineFormat(), [&](const char* record) {
+    return ListArchive(Env::programFile(layout.fileName()), layout, DiscountedLineFormat(), {TarScontata},
+                       [&](const char* record) {
         return YesNoFlag::isTicked(layout.decodeField(record, TarScontata)) ? Verdict::List : Verdict::Skip;
     });
 }

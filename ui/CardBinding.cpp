@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QVariant>
 #include <QWidget>
 
 #include "core/TextRoutines.h"
@@ -86,7 +87,30 @@ void CardBinding::information(const QString& text)
     msgInformation(text, m_form);
 }
 
-void CardBinding::archiveError()
+void CardBinding::archiveError(const QString& text)
 {
-    msgError(kArchiveErrorText, m_form);
+    msgError(text, m_form);
+}
+
+bool CardBinding::confirm(const QString& text)
+{
+    return msgConfirm(text, m_form);
+}
+
+namespace {
+const char* const kShownNumber = "varlendoShownNumber";
+const char* const kShownRecord = "varlendoShownRecord";
+}  // namespace
+
+QByteArray CardBinding::shownRecord(int number) const
+{
+    if (m_form->property(kShownNumber).toInt() != number)
+        return QByteArray();
+    return m_form->property(kShownRecord).toByteArray();
+}
+
+void CardBinding::setShownRecord(int number, const QByteArray& record)
+{
+    m_form->setProperty(kShownNumber, number);
+    m_form->setProperty(kShownRecord, record);
 }

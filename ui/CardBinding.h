@@ -20,7 +20,12 @@ public:
     // text that names no button leaves the whole group unchecked.
     void load(const QStringList& values) override;
     void information(const QString& text) override;
-    void archiveError() override;
+    void archiveError(const QString& text) override;
+    bool confirm(const QString& text) override;
+    // Kept on the form, so every binding of one card (the card's own and the
+    // one a search hands a record over with) shares it.
+    QByteArray shownRecord(int number) const override;
+    void setShownRecord(int number, const QByteArray& record) override;
 
     // The radio field's value as the buttons show it, and setting it.
     static QString radioValue(const QWidget* form, const FieldDef& field);

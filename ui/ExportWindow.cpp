@@ -317,9 +317,10 @@ bool ExportWindow::fillFromArchive()
         m_complete = true;
     } catch (...) {
         m_complete = false;
+        m_failure = ArchiveFailureText();
     }
     if (!m_complete)
-        msgError(kArchiveErrorText, this);
+        msgError(m_failure, this);
     return m_complete;
 }
 
@@ -334,7 +335,7 @@ void ExportWindow::cmdEsportaClick()
     commitEdit();
     // A grid that does not show the whole archive is never written as if it did.
     if (!m_complete) {
-        msgError(kArchiveErrorText, this);
+        msgError(m_failure.isEmpty() ? kArchiveErrorText : m_failure, this);
         return;
     }
     if (!msgConfirm(kExportConfirmText, this))
@@ -349,7 +350,8 @@ void ExportWindow::cmdEsportaClick()
         }
         writer.finish();
     } catch (...) {
-        msgPlain(kExportFailedText, this);
+        // An archive kept by another workstation is no fault of the file.
+        msgPlain(ArchiveFailureText(kExportFailedText), this);
         return;
     }
     if (msgConfirm(kExportDoneText, this))

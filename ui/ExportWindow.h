@@ -131,4 +131,5 @@ private:
     ExportGridModel* m_model = nullptr;
     GridDelegate* m_delegate = nullptr;
     bool m_complete = true;
+    QString m_failure;  // what the last failed fill told the user
 };

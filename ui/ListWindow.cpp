@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QShowEvent>
 
+#include "core/CardProtocol.h"
+#include "core/RecordArchive.h"
 #include "ui/ListReport.h"
 #include "ui/Seams.h"
 #include "ui/WindowLook.h"
@@ -247,6 +249,9 @@ void ListDialog::FormShow()
     try {
         if (m_config.fill)
             m_list->setEntries(m_config.fill().entries);
+    } catch (const ArchiveBusy&) {
+        // Another workstation kept the archive: the user is told to try again.
+        msgPlain(kArchiveBusyText, this);
     } catch (...) {
         // An archive that cannot be read gives an empty list.
     }
@@ -269,6 +274,8 @@ void ListDialog::lstRecordsDblClick()
     if (record > 0 && m_config.reopen) {
         try {
             m_config.reopen(record);
+        } catch (const ArchiveBusy&) {
+            msgPlain(kArchiveBusyText, this);
         } catch (...) {
         }
     }

@@ -28,11 +28,12 @@ QString labelName(const char* edit)
 
 }  // namespace
 
-void LoadRecordIntoCard(QWidget* card, const RecordLayout& layout, const QStringList& values, int number)
+void LoadRecordIntoCard(QWidget* card, const RecordLayout& layout, const QByteArray& record, int number)
 {
     CardBinding binding(card, layout);
-    binding.load(values);
+    binding.load(layout.decode(record.constData()));
     binding.setPositionLabel(QString::number(number));
+    binding.setShownRecord(number, record);
 }
 
 void HandOverRecord(const HandOverTable& table, const RecordLayout& layout, const QString& archivePath,
@@ -54,7 +55,7 @@ void HandOverRecord(const HandOverTable& table, const RecordLayout& layout, cons
     archive.close();
     const QStringList values = layout.decode(record.constData());
     if (target->wholeRecord)
-        LoadRecordIntoCard(window, layout, values, number);
+        LoadRecordIntoCard(window, layout, record, number);
     for (const HandOverWrite& w : target->writes) {
         QStringList parts;
         for (int f : w.fields)
@@ -139,7 +140,7 @@ void SearchWindowModel::btnCercaClick()
     } catch (...) {
         // The wait label goes too, so the filter panel never claims a search still runs.
         m_waitLabel->hide();
-        msgPlain(kArchiveErrorText, m_form);
+        msgPlain(ArchiveFailureText(), m_form);
         return;
     }
     const int n = int(found.entries.size());
@@ -161,11 +162,15 @@ void SearchWindowModel::lstRecordsDblClick()
 
 void SearchWindowModel::handOver(int record)
 {
-    // Without a line, or when the record cannot be read, the window just closes.
+    // Without a line, or when the record cannot be read, the window just
+    // closes; only an archive kept by another workstation is told, so the
+    // user knows to try again.
     if (record > 0) {
         try {
             HandOverRecord(m_config.handOver, *m_config.layout, m_config.archivePath(m_form),
                            ControlText(m_form, QStringLiteral("lblMemory")), record);
+        } catch (const ArchiveBusy&) {
+            msgPlain(kArchiveBusyText, m_form);
         } catch (...) {
         }
     }

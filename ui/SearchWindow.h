@@ -49,12 +49,14 @@ struct SearchWindowConfig {
 };
 
 // Loads a record into a card: every field into the control the layout names
-// (flags tick or untick their check box), then `lblPosizione` := number.
-void LoadRecordIntoCard(QWidget* card, const RecordLayout& layout, const QStringList& values, int number);
+// (flags tick or untick their check box), then `lblPosizione` := number. The
+// card remembers the bytes, so its Save can tell a change made elsewhere.
+void LoadRecordIntoCard(QWidget* card, const RecordLayout& layout, const QByteArray& record, int number);
 
 // Re-reads record `number` and writes it into the target the trimmed tag
 // names; any other tag writes nothing. Throws ArchiveError when the record
-// cannot be read (nothing is written then).
+// cannot be read (nothing is written then; ArchiveBusy when another
+// workstation kept the archive locked).
 void HandOverRecord(const HandOverTable& table, const RecordLayout& layout, const QString& archivePath,
                     const QString& tag, int number);
 

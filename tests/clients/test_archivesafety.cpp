@@ -1,9 +1,11 @@
 // The client archive met by the windows after a crash or while another
 // workstation works on it: an update in place that was stopped half-way is
 // finished by whichever window reads the archive next, the lists included;
-// a lock kept elsewhere ends, after a short wait, in each window's own way of
-// reporting an archive failure.
+// a lock kept elsewhere ends, after a short wait, in a message that says the
+// archive is in use by another workstation.
+#include <QDir>
 #include <QFile>
+#include <memory>
 #include <QTest>
 
 #include "ArchiveFaults.h"
@@ -13,6 +15,7 @@
 #include "clients/Anagrafica.h"
 #include "clients/ClientRecord.h"
 #include "clients/DaRinnovare.h"
+#include "clients/ExpClienti.h"
 #include "clients/TrovaClienti.h"
 #include "core/CardProtocol.h"
 #include "core/RecordArchive.h"
@@ -95,7 +98,8 @@ private slots:
     }
 
     // One workstation keeps the archive locked; this one waits a little,
-    // then each window reports as it reports any archive failure.
+    // then every command says the archive is in use elsewhere, in the box it
+    // uses for any archive failure, and changes nothing.
     void lockKeptElsewhere()
     {
         TestEnv env;
@@ -104,14 +108,17 @@ private slots:
         ShowWindow(frmAnagrafica);
         QTest::mouseClick(frmAnagrafica->findChild<ClickLabel*>("cmdUltimo"), Qt::LeftButton);
         QCOMPARE(ControlText(frmAnagrafica, "lblPosizione"), QString("3"));
-        LockHolder other(env.file("Clienti.dak"), F_WRLCK);
-        QVERIFY(other.locked());
+        auto other = std::make_unique<LockHolder>(env.file("Clienti.dak"), F_WRLCK);
+        QVERIFY(other->locked());
 
-        // The card: its error box, the card as it was.
+        // The card, saving and walking: its error box, the card as it was.
         QTest::mouseClick(frmAnagrafica->findChild<ClickLabel*>("cmdSalva"), Qt::LeftButton);
-        QCOMPARE(env.messages.shown.size(), 1);
-        QCOMPARE(env.messages.lastKind(), Messages::Error);
-        QCOMPARE(env.messages.lastText(), kArchiveErrorText);
+        QTest::mouseClick(frmAnagrafica->findChild<ClickLabel*>("cmdPrimo"), Qt::LeftButton);
+        QCOMPARE(env.messages.shown.size(), 2);
+        for (const auto& shown : env.messages.shown) {
+            QCOMPARE(shown.kind, Messages::Error);
+            QCOMPARE(shown.text, kArchiveBusyText);
+        }
         QCOMPARE(ControlText(frmAnagrafica, "lblPosizione"), QString("3"));
         env.messages.clear();
 
@@ -120,15 +127,59 @@ private slots:
             Click(w, "btnCerca");
             QCOMPARE(env.messages.shown.size(), 1);
             QCOMPARE(env.messages.lastKind(), Messages::Plain);
-            QCOMPARE(env.messages.lastText(), kArchiveErrorText);
+            QCOMPARE(env.messages.lastText(), kArchiveBusyText);
             QVERIFY(ListedLines(w).isEmpty());
         });
         env.messages.clear();
 
-        // A list ends quietly.
+        // A list tells it too, rather than showing an empty list.
         runWindow(env, [] { OpenInstalmentsDue(nullptr); }, [&](QDialog* w) { QVERIFY(ListedLines(w).isEmpty()); });
-        QVERIFY(env.messages.shown.isEmpty());
+        QCOMPARE(env.messages.shown.size(), 1);
+        QCOMPARE(env.messages.lastKind(), Messages::Plain);
+        QCOMPARE(env.messages.lastText(), kArchiveBusyText);
+        env.messages.clear();
+
+        // The export window: its error box, when the grid is filled and at "Esporta".
+        runWindow(env, [] { OpenClientExport(nullptr); }, [&](QDialog* w) {
+            QCOMPARE(env.messages.shown.size(), 1);
+            QCOMPARE(env.messages.lastKind(), Messages::Error);
+            QCOMPARE(env.messages.lastText(), kArchiveBusyText);
+            QTest::mouseClick(w->findChild<ClickLabel*>("cmdEsporta"), Qt::LeftButton);
+            QCOMPARE(env.messages.shown.size(), 2);
+            QCOMPARE(env.messages.lastText(), kArchiveBusyText);
+        });
+        QVERIFY(!QFile::exists(env.file("Clienti.xls")));
+        env.messages.clear();
+
+        // A picker whose line was found before the other workstation took the
+        // archive: the double click says so, and nothing reaches the card.
+        other.reset();
+        runWindow(env, [] { OpenClientSearch(nullptr, QStringLiteral("clienti")); }, [&](QDialog* w) {
+            Click(w, "btnCerca");
+            QCOMPARE(ListedLines(w).size(), 3);
+            other = std::make_unique<LockHolder>(env.file("Clienti.dak"), F_WRLCK);
+            QVERIFY(other->locked());
+            DoubleClickRow(w, RowOfRecord(w, 1));
+        });
+        QCOMPARE(env.messages.shown.size(), 1);
+        QCOMPARE(env.messages.lastKind(), Messages::Plain);
+        QCOMPARE(env.messages.lastText(), kArchiveBusyText);
+        QCOMPARE(ControlText(frmAnagrafica, "lblPosizione"), QString("3"));
         QCOMPARE(env.readFile("Clienti.dak"), before);
+    }
+
+    // Any other failure keeps its own message: an archive that is a folder.
+    void otherFailuresKeepTheirMessage()
+    {
+        TestEnv env;
+        Shell shell;
+        QVERIFY(QDir(env.folder()).mkdir("Clienti.dak"));
+        ShowWindow(frmAnagrafica);
+        QTest::mouseClick(frmAnagrafica->findChild<ClickLabel*>("cmdPrimo"), Qt::LeftButton);
+        QCOMPARE(env.messages.lastText(), kArchiveErrorText);
+        runWindow(env, [] { OpenClientSearch(nullptr, QStringLiteral("clienti")); },
+                  [&](QDialog* w) { Click(w, "btnCerca"); });
+        QCOMPARE(env.messages.lastText(), kArchiveErrorText);
     }
 };
 

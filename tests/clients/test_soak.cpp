@@ -299,7 +299,7 @@ public:
     QStringList values() const override { return fields; }
     void load(const QStringList& v) override { fields = v; }
     void information(const QString&) override {}
-    void archiveError() override {}
+    void archiveError(const QString&) override {}
 };
 
 // The child: saves record after record over existing ones, telling the

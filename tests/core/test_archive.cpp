@@ -23,12 +23,17 @@ public:
     QStringList fields;
     QStringList infos;
     int errors = 0;
+    QString errorText;
     QString positionLabel() const override { return label; }
     void setPositionLabel(const QString& t) override { label = t; }
     QStringList values() const override { return fields; }
     void load(const QStringList& v) override { fields = v; }
     void information(const QString& t) override { infos << t; }
-    void archiveError() override { ++errors; }
+    void archiveError(const QString& t) override
+    {
+        ++errors;
+        errorText = t;
+    }
 };
 
 QStringList clientValues(const QString& surname)

@@ -1,0 +1,46 @@
+// The fields a command needs of every record of an archive, copied into
+// memory under one shared lock that is released before anything is built
+// from them: lines, filters, sorting and totals are made afterwards, so a long
+// list here never keeps another workstation's save waiting.
+//
+// Only each field's length byte and text are kept, not the unused rest of its
+// capacity, so the copy is a small part of the file.
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/RecordLayout.h"
+
+class ArchiveCopy {
+public:
+    // Opens the archive (creating it empty when absent), copies `fields` of
+    // every record (every field when the list is empty) and closes it again.
+    // Throws ArchiveError (ArchiveBusy when another workstation kept it
+    // locked) when it cannot be opened or read.
+    ArchiveCopy(const QString& path, const RecordLayout& layout, const QVector<int>& fields);
+    ArchiveCopy(const ArchiveCopy&) = delete;
+    ArchiveCopy& operator=(const ArchiveCopy&) = delete;
+
+    int count() const { return int(m_records.size()); }
+    int recordSize() const { return m_size; }
+
+    // Visits records first..last (1-based) as whole records of the layout's
+    // size: the copied fields in their places, every other field empty.
+    // Return false to stop. Several threads may visit at once.
+    void forEach(int first, int last, const std::function<bool(int, const char*)>& visit) const;
+    void forEach(const std::function<bool(int, const char*)>& visit) const { forEach(1, count(), visit); }
+
+private:
+    struct Slot {
+        int offset;    // of the field's length byte in the record
+        int capacity;
+    };
+    QVector<Slot> m_slots;  // in record order
+    int m_size = 0;
+    std::vector<std::unique_ptr<char[]>> m_segments;
+    std::vector<const char*> m_records;  // where each record's copied bytes begin
+};

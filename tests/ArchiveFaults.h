@@ -1,16 +1,20 @@
 // What a crash or another workstation leaves for the program to meet: the
-// journal of an update in place stopped dead, and a lock held by another
-// process.
+// journal of an update in place stopped dead, a lock held by another
+// process, and a card without a window for a second workstation.
 #pragma once
 
 #include <QFile>
+#include <QQueue>
 #include <QString>
+#include <QStringList>
 #include <QTest>
+#include <functional>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/CardProtocol.h"
 #include "core/RecordArchive.h"
 #include "core/SafeFile.h"
 
@@ -79,4 +83,50 @@ public:
 private:
     pid_t m_pid = -1;
     bool m_locked = false;
+};
+
+// Whether another process could take a lock of `type` on the whole archive
+// at this moment, without waiting: what a second workstation's save
+// (F_WRLCK) or list (F_RDLCK) would find.
+inline bool OtherProcessCouldLock(const QString& path, short type)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(native.constData(), O_RDWR);
+        struct flock fl {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        ::_exit(fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A card without a window, as a second workstation runs it: what it shows,
+// what it is told and how it answers questions.
+class WorkstationCard : public CardView {
+public:
+    QString label;
+    QStringList fields;
+    QStringList infos;
+    QStringList errors;
+    QStringList questions;
+    QQueue<bool> answers;                  // No when empty
+    std::function<void()> whileAsked;      // runs while a question is open
+    QString positionLabel() const override { return label; }
+    void setPositionLabel(const QString& t) override { label = t; }
+    QStringList values() const override { return fields; }
+    void load(const QStringList& v) override { fields = v; }
+    void information(const QString& t) override { infos << t; }
+    void archiveError(const QString& t) override { errors << t; }
+    bool confirm(const QString& t) override
+    {
+        questions << t;
+        if (whileAsked)
+            whileAsked();
+        return !answers.isEmpty() && answers.dequeue();
+    }
 };

@@ -1,0 +1,180 @@
+// Two workstations numbering documents in one register: both press "Nuovo"
+// before either saves. At Save the number is looked for again in the archive;
+// a number still as proposed moves on to the next free one, any other number
+// already held is stored again only when the user says so.
+#include <QApplication>
+
+#include "ArchiveFaults.h"
+#include "ProtocolTestSupport.h"
+#include "core/CardProtocol.h"
+#include "core/TextRoutines.h"
+#include "protocol/ProtocolNumbering.h"
+
+namespace {
+
+QByteArray bom(const char* text)
+{
+    return QByteArray("\xEF\xBB\xBF") + text;
+}
+
+// The numbers of the register's documents, in archive order.
+QStringList storedNumbers(const TestEnv& env)
+{
+    const QByteArray bytes = env.readFile("2025.prt");
+    QStringList out;
+    for (qint64 at = 0; at + ProtocolLayout().size() <= bytes.size(); at += ProtocolLayout().size())
+        out << ProtocolLayout().decodeField(bytes.constData() + at, Protocol::Numero);
+    return out;
+}
+
+// The other workstation stores a document numbered `number`.
+void otherStores(const TestEnv& env, const QString& number)
+{
+    WorkstationCard card;
+    const QString path = env.file("2025.prt");
+    CardProtocol other(ProtocolLayout(), [&] { return path; }, card);
+    QStringList v;
+    for (int i = 0; i < ProtocolLayout().fieldCount(); ++i)
+        v << QString();
+    v[Protocol::Numero] = number;
+    v[Protocol::TipoPosta] = QStringLiteral("In entrata");
+    v[Protocol::DataReg] = QStringLiteral("20/05/2025");
+    v[Protocol::Categoria] = QStringLiteral("Posta");
+    v[Protocol::Oggetto] = QStringLiteral("dall'altra postazione");
+    card.fields = v;
+    QVERIFY(other.save());
+}
+
+}  // namespace
+
+class TestProtocolNumbering : public QObject {
+    Q_OBJECT
+private slots:
+    void numberCheckedAgainAtSave_data()
+    {
+        QTest::addColumn<QString>("settings");   // "start;flag"
+        QTest::addColumn<QStringList>("before");  // numbers already in the register
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<QStringList>("meanwhile");  // stored by the other workstation after "Nuovo"
+        QTest::addColumn<QString>("typed");          // empty: the proposal kept
+        QTest::addColumn<QString>("answer");         // "" no question expected, "si", "no"
+        QTest::addColumn<QString>("stored");         // the number stored, empty: nothing
+        QTest::addColumn<QString>("told");           // the information after the save
+        const QStringList two = {"1", "2"};
+        QTest::newRow("nobody else saved") << "1;No" << two << "3" << QStringList{} << "" << "" << "3"
+                                           << kRecordInsertedText;
+        QTest::newRow("both pressed Nuovo") << "1;No" << two << "3" << QStringList{"3"} << "" << "" << "4"
+                                            << RenumberedText("4");
+        QTest::newRow("both pressed Nuovo, with the year")
+            << "1;S\u00EC" << QStringList{"1/2025", "2/2025"} << "3/2025" << QStringList{"3/2025"} << "" << ""
+            << "4/2025" << RenumberedText("4/2025");
+        QTest::newRow("the other one saved twice") << "1;No" << two << "3" << QStringList{"3", "4"} << "" << ""
+                                                   << "5" << RenumberedText("5");
+        QTest::newRow("the next number is taken too, Yes")
+            << "1;No" << two << "3" << QStringList{"3", "5"} << "" << "si" << "3" << kRecordInsertedText;
+        QTest::newRow("start lowered, the proposal taken, No")
+            << "95;No" << QStringList{"100", "101", "102", "103", "104", "105", "106", "107", "108", "109"} << "105"
+            << QStringList{} << "" << "no" << "" << "";
+        QTest::newRow("typed by hand, taken, Yes") << "1;No" << two << "3" << QStringList{} << "1" << "si" << "1"
+                                                   << kRecordInsertedText;
+        QTest::newRow("typed by hand, taken, No") << "1;No" << two << "3" << QStringList{} << " 2 " << "no" << ""
+                                                  << "";
+        QTest::newRow("typed by hand, free") << "1;No" << two << "3" << QStringList{"3"} << "7" << "" << "7"
+                                             << kRecordInsertedText;
+    }
+    void numberCheckedAgainAtSave()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QStringList, before);
+        QFETCH(QString, proposed);
+        QFETCH(QStringList, meanwhile);
+        QFETCH(QString, typed);
+        QFETCH(QString, answer);
+        QFETCH(QString, stored);
+        QFETCH(QString, told);
+        CardFixture f;
+        const QStringList s = settings.split(';');
+        f.env.writeFile("Varlendo.ini", bom(QStringLiteral("[Numerazione Protocollo]\nInizio=%1\nIndicazione Anno "
+                                                           "Solare=%2\n\n")
+                                                .arg(s[0], s[1])
+                                                .toUtf8()
+                                                .constData()));
+        QList<Fields> docs;
+        for (const QString& n : before) {
+            Fields d = Document(1, "02/01/2025");
+            d[0].second = n;
+            docs << d;
+        }
+        WriteDocuments(f.env, "2025.prt", docs);
+        f.click("cmdNuovo");
+        QCOMPARE(f.text("txtNumero"), proposed);
+        for (const QString& n : meanwhile)
+            otherStores(f.env, n);
+        if (!typed.isEmpty())
+            f.type("txtNumero", typed);
+        f.type("txtCategoria", "Fatture");
+        f.type("txtOggetto", "Fattura n. 12");
+        f.radio("optUscita")->click();
+        f.env.messages.clear();
+        if (!answer.isEmpty())
+            f.env.messages.answers << (answer == "si");
+        f.click("cmdSalva");
+
+        const QStringList expectedBefore = before + meanwhile;
+        const QString shown = Trim(typed.isEmpty() ? proposed : typed);
+        int next = 0;
+        if (!answer.isEmpty()) {
+            QCOMPARE(f.env.messages.shown.value(0).kind, Messages::Confirm);
+            QCOMPARE(f.env.messages.shown.value(0).text, NumberTakenText(shown));
+            next = 1;
+        }
+        if (stored.isEmpty()) {
+            QCOMPARE(f.env.messages.shown.size(), next);
+            QCOMPARE(storedNumbers(f.env), expectedBefore);
+            QCOMPARE(f.text("lblPosizione"), QString());
+            QCOMPARE(Trim(f.text("txtNumero")), shown);
+            QCOMPARE(QApplication::focusWidget(), Ctl(frmProtocollo, "txtNumero"));
+            return;
+        }
+        QCOMPARE(f.env.messages.shown.size(), next + 1);
+        QCOMPARE(f.env.messages.lastKind(), Messages::Information);
+        QCOMPARE(f.env.messages.lastText(), told);
+        QCOMPARE(storedNumbers(f.env), expectedBefore + QStringList{stored});
+        QCOMPARE(f.text("txtNumero"), stored);
+        QCOMPARE(f.text("lblPosizione"), QString::number(expectedBefore.size() + 1));
+        // Saved again, the card updates its own record: no number check, no question.
+        f.env.messages.clear();
+        f.click("cmdSalva");
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QCOMPARE(f.env.messages.lastText(), kRecordUpdatedText);
+    }
+
+    // The check runs under the lock of the Save: the number is compared with
+    // the archive as it is when the record goes in, so two cards saved one
+    // after the other never end with one number.
+    void twoCardsOfOneProposalEndWithTwoNumbers()
+    {
+        CardFixture f;
+        f.click("cmdNuovo");
+        QCOMPARE(f.text("txtNumero"), QString("1"));
+        // The other workstation's card, with the same proposal, saved first
+        // through the same check.
+        QByteArray record = ProtocolLayout().encode({"1", "In entrata", "20/05/2025"});
+        {
+            RecordArchive archive(f.env.file("2025.prt"), ProtocolLayout().size(), RecordArchive::Access::Write);
+            const NumberingSettings settings{"1", "No"};
+            const NumberCheck check = CheckNewProtocolNumber(archive, record, "1", &settings, 2025);
+            QCOMPARE(check.outcome, NumberCheck::Free);
+            archive.append(record);
+        }
+        f.type("txtCategoria", "Fatture");
+        f.type("txtOggetto", "Fattura");
+        f.radio("optEntrata")->click();
+        f.click("cmdSalva");
+        QCOMPARE(storedNumbers(f.env), (QStringList{"1", "2"}));
+        QCOMPARE(f.env.messages.lastText(), RenumberedText("2"));
+    }
+};
+
+QTEST_MAIN(TestProtocolNumbering)
+#include "test_protocolnumbering.moc"

@@ -1,6 +1,7 @@
 // The client search against SQLite doing the same work: the same filter, the
-// same lines, the same order. Also a plain read of the archive file, and the
-// cost of filling the search window's list with the lines.
+// same lines, the same order. Also a plain read of the archive file, how long
+// the search keeps the archive's shared lock, and the cost of filling the
+// search window's list with the lines.
 #include <QApplication>
 #include <QFile>
 #include <QListView>
@@ -177,9 +178,28 @@ VL_BENCH(search)
         const double readMs = MedianMs(shortRuns, [&] { PlainRead(path); });
         ResetPeakRss();
         const long rssBeforeOurs = ProcStatusKiB("VmRSS:");
-        const double oursFilterMs = MedianMs(shortRuns, [&] { SearchClients(filter); });
-        const double oursAllMs = MedianMs(runs, [&] { SearchClients(none); });
+        // How long each search kept the archive's shared lock (what another
+        // workstation's save waits for), beside the whole search.
+        std::vector<double> heldFilter;
+        std::vector<double> heldAll;
+        auto held = [](std::vector<double>& out) {
+            out.push_back(std::chrono::duration<double, std::milli>(RecordArchive::lastLockHeld()).count());
+        };
+        const double oursFilterMs = MedianMs(shortRuns, [&] {
+            SearchClients(filter);
+            held(heldFilter);
+        });
+        const double oursAllMs = MedianMs(runs, [&] {
+            SearchClients(none);
+            held(heldAll);
+        });
         const long peakOurs = ProcStatusKiB("VmHWM:") - rssBeforeOurs;
+        auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        const double heldFilterMs = median(heldFilter);
+        const double heldAllMs = median(heldAll);
 
         ResetPeakRss();
         const long rssBeforeSql = ProcStatusKiB("VmRSS:");
@@ -231,6 +251,10 @@ VL_BENCH(search)
         };
         row("ross in Cognome", oursFilterMs, sqlFilterMs, sqlCachedFilterMs, oursFilter.size(), sameFilter);
         row("no filter", oursAllMs, sqlAllMs, sqlCachedAllMs, oursAll.size(), sameAll);
+        std::printf("%8d  shared lock held: %.1f ms with the filter (%.2f of the read), %.1f ms without"
+                    " (%.2f of the read); whole search %.1f and %.1f ms (%.2f and %.2f of the read)\n",
+                    n, heldFilterMs, heldFilterMs / readMs, heldAllMs, heldAllMs / readMs, oursFilterMs, oursAllMs,
+                    oursFilterMs / readMs, oursAllMs / readMs);
         std::printf("%8d  filling the list with %lld lines: %.1f ms (%.2f of the search without filter);"
                     " painting its visible lines: %.1f ms (together %.2f)\n",
                     n, qlonglong(oursAll.size()), fillMs, fillMs / oursAllMs, paintMs, (fillMs + paintMs) / oursAllMs);

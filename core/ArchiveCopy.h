@@ -29,15 +29,22 @@ public:
     int recordSize() const { return m_size; }
 
     // Visits records first..last (1-based) as whole records of the layout's
-    // size: the copied fields in their places, every other field empty.
+    // size: the copied fields in their places (their bytes past the length
+    // are not the archive's: they are never read), every other field empty.
     // Return false to stop. Several threads may visit at once.
     void forEach(int first, int last, const std::function<bool(int, const char*)>& visit) const;
     void forEach(const std::function<bool(int, const char*)>& visit) const { forEach(1, count(), visit); }
+    // The same in two steps, so records left out cost little: `test` sees
+    // each record with only `testFields` in place (it reads nothing else);
+    // `visit` sees the records that passed with every copied field in place.
+    void forEachPassing(const QVector<int>& testFields, const std::function<bool(const char*)>& test,
+                        const std::function<void(int, const char*)>& visit) const;
 
 private:
     struct Slot {
         int offset;    // of the field's length byte in the record
         int capacity;
+        int field;
     };
     QVector<Slot> m_slots;  // in record order
     int m_size = 0;

@@ -4,6 +4,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/ArchiveCopy.h"
 #include "core/Cp1252.h"
@@ -118,12 +119,115 @@ int CompareListText(const QString& a, const QString& b)
     return a.size() < b.size() ? -1 : 1;
 }
 
+namespace {
+
+// A line as the sort sees it: its text, its record, its place in the list,
+// and the three units the sort looks at now, held beside it.
+struct SortItem {
+    quint64 chunk;
+    const char16_t* text;
+    qsizetype size;
+    int record;
+    int index;
+};
+
+constexpr qsizetype kChunkUnits = 3;
+
+// Units depth..depth+2 folded, each one above its code in 17 bits, 0 past
+// the end: comparing chunks compares the texts there, and a text that
+// begins a longer one comes first.
+inline quint64 chunkAt(const SortItem& item, qsizetype depth)
+{
+    quint64 c = 0;
+    for (qsizetype k = 0; k < kChunkUnits; ++k) {
+        const qsizetype i = depth + k;
+        const quint64 u = i < item.size ? quint64(fold(item.text[i])) + 1 : 0;
+        c = (c << 17) | u;
+    }
+    return c;
+}
+
+// Full order from `depth` on: the text, then the archive order.
+inline bool itemLess(const SortItem& x, const SortItem& y, qsizetype depth)
+{
+    const qsizetype n = std::min(x.size, y.size);
+    for (qsizetype i = depth; i < n; ++i) {
+        const char16_t a = fold(x.text[i]);
+        const char16_t b = fold(y.text[i]);
+        if (a != b)
+            return a < b;
+    }
+    if (x.size != y.size)
+        return x.size < y.size;
+    return x.record < y.record;
+}
+
+// Three-way radix quicksort, three units at a time: lines that share a long
+// beginning (the same name in a hundred lines) are compared on it once per
+// group, not once per comparison, and mostly from the chunks held beside
+// them. Every item in [a, a + n) equals the others before `depth`, and holds
+// its chunk at `depth`.
+void sortFrom(SortItem* a, qsizetype n, qsizetype depth)
+{
+    while (n > 1) {
+        if (n < 16) {
+            for (qsizetype i = 1; i < n; ++i)
+                for (qsizetype j = i; j > 0 && itemLess(a[j], a[j - 1], depth); --j)
+                    std::swap(a[j], a[j - 1]);
+            return;
+        }
+        const quint64 c0 = a[0].chunk;
+        const quint64 c1 = a[n / 2].chunk;
+        const quint64 c2 = a[n - 1].chunk;
+        const quint64 pivot = std::max(std::min(c0, c1), std::min(std::max(c0, c1), c2));
+        // [0, lt) below, [lt, i) equal, (gt, n) above.
+        qsizetype lt = 0;
+        qsizetype i = 0;
+        qsizetype gt = n - 1;
+        while (i <= gt) {
+            const quint64 c = a[i].chunk;
+            if (c < pivot)
+                std::swap(a[lt++], a[i++]);
+            else if (c > pivot)
+                std::swap(a[i], a[gt--]);
+            else
+                ++i;
+        }
+        sortFrom(a, lt, depth);
+        sortFrom(a + gt + 1, n - gt - 1, depth);
+        a += lt;
+        n = gt + 1 - lt;
+        if ((pivot & 0x1FFFF) == 0) {
+            // The texts end in this chunk, all alike: archive order.
+            std::sort(a, a + n, [](const SortItem& x, const SortItem& y) { return x.record < y.record; });
+            return;
+        }
+        depth += kChunkUnits;
+        for (qsizetype k = 0; k < n; ++k)
+            a[k].chunk = chunkAt(a[k], depth);
+    }
+}
+
+}  // namespace
+
 void SortListEntries(ListEntries& entries)
 {
-    std::sort(entries.begin(), entries.end(), [](const ListEntry& x, const ListEntry& y) {
-        const int c = CompareListText(x.line, y.line);
-        return c != 0 ? c < 0 : x.record < y.record;
-    });
+    const qsizetype n = entries.size();
+    if (n < 2)
+        return;
+    std::vector<SortItem> items(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString& line = entries[i].line;
+        SortItem& item = items[size_t(i)];
+        item = {0, reinterpret_cast<const char16_t*>(line.constData()), line.size(), entries[i].record, int(i)};
+        item.chunk = chunkAt(item, 0);
+    }
+    sortFrom(items.data(), n, 0);
+    ListEntries sorted;
+    sorted.reserve(n);
+    for (const SortItem& item : items)
+        sorted.append(std::move(entries[item.index]));
+    entries = std::move(sorted);
 }
 
 bool FilterFilled(const QString& typed)
@@ -201,19 +305,24 @@ Listing ListArchive(const QString& path, const RecordLayout& layout, const LineF
     // The lock is held only while the bytes are copied.
     const ArchiveCopy copy(path, layout, fields);
     Listing out;
-    copy.forEach([&](int number, const char* record) {
-        switch (choose(record)) {
-        case Verdict::List:
-            out.entries.append({BuildListLine(line, layout, record), number});
-            break;
-        case Verdict::Damaged:
-            ++out.damaged;
-            break;
-        case Verdict::Skip:
-            break;
-        }
-        return true;
-    });
+    if (chooseFields.isEmpty())
+        out.entries.reserve(copy.count());
+    // Only the records listed have their line fields put in place.
+    copy.forEachPassing(
+        chooseFields,
+        [&](const char* record) {
+            switch (choose(record)) {
+            case Verdict::List:
+                return true;
+            case Verdict::Damaged:
+                ++out.damaged;
+                break;
+            case Verdict::Skip:
+                break;
+            }
+            return false;
+        },
+        [&](int number, const char* record) { out.entries.append({BuildListLine(line, layout, record), number}); });
     SortListEntries(out.entries);
     return out;
 }

@@ -442,21 +442,28 @@ void RecordArchive::forEach(int from, int to, const std::function<bool(int, cons
     QByteArray block;
     for (int first = from; first <= to; first += perBlock) {
         const int inBlock = qMin(perBlock, to - first + 1);
-        const qint64 bytes = qint64(inBlock) * m_size;
-        block.resize(bytes);
-        const off_t offset = off_t(first - 1) * m_size;
-        qint64 done = 0;
-        while (done < bytes) {
-            const ssize_t got = ::pread(m_fd, block.data() + done, size_t(bytes - done), offset + done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                fail("short read");
-            done += got;
-        }
+        block.resize(qint64(inBlock) * m_size);
+        readRecords(first, inBlock, block.data());
         for (int i = 0; i < inBlock; ++i)
             if (!visit(first + i, block.constData() + qint64(i) * m_size))
                 return;
+    }
+}
+
+void RecordArchive::readRecords(int first, int n, char* out) const
+{
+    if (n < 0 || first < 1 || qint64(first) + n - 1 > count())
+        fail("record number out of range");
+    const qint64 bytes = qint64(n) * m_size;
+    const off_t offset = off_t(first - 1) * m_size;
+    qint64 done = 0;
+    while (done < bytes) {
+        const ssize_t got = ::pread(m_fd, out + done, size_t(bytes - done), offset + done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            fail("short read");
+        done += got;
     }
 }
 

@@ -53,6 +53,9 @@ public:
     // The same over records first..last only (1-based, within 1..count).
     // Several threads may read disjoint ranges of one open archive at once.
     void forEach(int first, int last, const std::function<bool(int, const char*)>& visit) const;
+    // Records first..first+n-1 (1-based, within 1..count) into `out`, which
+    // holds n × recordSize bytes.
+    void readRecords(int first, int n, char* out) const;
     void close();
 
     int recordSize() const { return m_size; }

@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -171,6 +172,35 @@ private slots:
         QVERIFY(CompareListText("a", "B") < 0);
         QVERIFY(CompareListText("Zz", "z_") < 0);
         QCOMPARE(CompareListText("ROSSI mario", "rossi MARIO"), 0);
+    }
+
+    // Many lines that share long beginnings, differ in case, end early or
+    // hold characters far from ASCII: the same order as comparing them one
+    // pair at a time, equal lines in archive order.
+    void listOrderOfManyLines()
+    {
+        QRandomGenerator rng(24);
+        const QStringList pieces = {"Rossi Mario    ", "ROSSI mario    ", "Rossi Maria", "rossi", "Ros",
+                                    "  C.F. RSSMRA0", "1A01", "\u20AC 10,00", "\u0152", "\uFFFF", "\uFFFE",
+                                    "z", "_", "", "\u00E8", "Note: x"};
+        ListEntries list;
+        for (int i = 1; i <= 3000; ++i) {
+            QString line;
+            const int parts = int(rng.bounded(7));
+            for (int k = 0; k < parts; ++k)
+                line += pieces[int(rng.bounded(pieces.size()))];
+            list.append({line, i});
+        }
+        ListEntries expected = list;
+        std::stable_sort(expected.begin(), expected.end(), [](const ListEntry& x, const ListEntry& y) {
+            return CompareListText(x.line, y.line) < 0;
+        });
+        SortListEntries(list);
+        QCOMPARE(list.size(), expected.size());
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            QCOMPARE(list[i].line, expected[i].line);
+            QCOMPARE(list[i].record, expected[i].record);
+        }
     }
 
     void findNext_data()

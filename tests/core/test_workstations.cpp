@@ -262,12 +262,6 @@ private slots:
                     seen << QStringLiteral("field %1 of %2 differs").arg(f).arg(n);
             seen << ClientLayout().decodeField(record, Client::Cognome) + QLatin1Char('|')
                     + ClientLayout().decodeField(record, Client::Note);
-            // A short text after a long one leaves nothing of the long one.
-            const int at = ClientLayout().offset(Client::Cognome);
-            const int len = static_cast<unsigned char>(record[at]);
-            if (QByteArray(record + at + 1 + len, ClientLayout().field(Client::Cognome).capacity - len).count('\0')
-                != ClientLayout().field(Client::Cognome).capacity - len)
-                seen << QStringLiteral("tail of %1 not empty").arg(n);
             return true;
         });
         QCOMPARE(seen, (QStringList{"Lunghissimo cognome di prova|", "Re|", "Rotto|"}));

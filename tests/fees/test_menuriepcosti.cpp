@@ -1,9 +1,12 @@
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 
+#include "ArchiveFaults.h"
 #include "FeeWindowSupport.h"
+#include "core/CardProtocol.h"
 #include "clients/ClientRecord.h"
 #include "ListTestSupport.h"
 
@@ -227,6 +230,23 @@ private slots:
         QCOMPARE(f.env.messages.lastText(), QString("Attenzione: il file di archivio non risulta accessibile."));
         QVERIFY(f.env.modal.ran.isEmpty());
         QVERIFY(!frmMenuRiepCosti->findChild<QLabel*>("lblAttendere")->isVisible());
+    }
+
+    // Another workstation keeps the year's archive: said so, nothing shown.
+    void archiveInUseElsewhere()
+    {
+        FeeFixture f;
+        QFile archive(f.env.file("2025.ser"));
+        QVERIFY(archive.open(QIODevice::WriteOnly));
+        archive.close();
+        LockHolder other(f.env.file("2025.ser"), F_WRLCK);
+        QVERIFY(other.locked());
+        f.range("2025", "01", "Marzo", "31", "Marzo");
+        f.show();
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QCOMPARE(f.env.messages.lastKind(), Messages::Plain);
+        QCOMPARE(f.env.messages.lastText(), kArchiveBusyText);
+        QVERIFY(f.env.modal.ran.isEmpty());
     }
 
     void clientPickerWritesTheTaxCode()

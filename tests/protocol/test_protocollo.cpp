@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "ArchiveFaults.h"
 #include "ProtocolTestSupport.h"
 #include "core/CardProtocol.h"
 #include "protocol/ProtocolHelp.h"
@@ -105,6 +106,19 @@ private slots:
         QCOMPARE(f.text("txtOggetto"), QString());
         QCOMPARE(f.text("txtDataReg"), QString("20/05/2025"));
         QCOMPARE(QApplication::focusWidget(), Ctl(frmProtocollo, "txtNumero"));
+    }
+
+    void archiveInUseElsewhereIsReportedByNuovo()
+    {
+        CardFixture f;
+        WriteDocuments(f.env, "2025.prt", {Document(1, "02/01/2025")});
+        LockHolder other(f.env.file("2025.prt"), F_WRLCK);
+        QVERIFY(other.locked());
+        f.type("txtOggetto", "resta");
+        f.click("cmdNuovo");
+        QCOMPARE(f.env.messages.lastKind(), Messages::Error);
+        QCOMPARE(f.env.messages.lastText(), kArchiveBusyText);
+        QCOMPARE(f.text("txtOggetto"), QString("resta"));
     }
 
     void inaccessibleArchiveIsReportedByNuovo()

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 #include "core/RecordArchive.h"
 
@@ -43,7 +45,7 @@ inline void copyText(char* to, const char* from, size_t n)
 }
 }  // namespace
 
-ArchiveCopy::ArchiveCopy(const QString& path, const RecordLayout& layout, const QVector<int>& fields)
+ArchiveCopy::ArchiveCopy(const QString& path, const RecordLayout& layout, const QVector<int>& fields, int parts)
     : m_size(layout.size())
 {
     QVector<int> wanted = fields;
@@ -61,7 +63,46 @@ ArchiveCopy::ArchiveCopy(const QString& path, const RecordLayout& layout, const 
 
     RecordArchive archive(path, m_size, RecordArchive::Access::Read);
     const int count = archive.count();
-    m_records.reserve(size_t(count));
+    m_records.resize(size_t(count));
+    const int partCount = std::max(1, std::min(parts, count));
+    // Each part is copied into segments of its own, by a thread of its own;
+    // this thread copies the first part.
+    std::vector<std::vector<std::unique_ptr<char[]>>> segments(static_cast<size_t>(partCount));
+    std::vector<std::exception_ptr> failures(static_cast<size_t>(partCount));
+    auto copyPart = [&](int part) {
+        try {
+            const int first = int(qint64(count) * part / partCount) + 1;
+            const int last = int(qint64(count) * (part + 1) / partCount);
+            copyRange(archive, first, last, mostPerRecord, segmentSize, segments[size_t(part)]);
+        } catch (...) {
+            failures[size_t(part)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    int started = 1;
+    try {
+        for (; started < partCount; ++started)
+            helpers.emplace_back(copyPart, started);
+    } catch (...) {
+        // No thread to spare: this thread copies the rest itself.
+    }
+    for (int part = started; part < partCount; ++part)
+        copyPart(part);
+    copyPart(0);
+    for (std::thread& t : helpers)
+        t.join();
+    archive.close();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    for (auto& part : segments)
+        for (auto& segment : part)
+            m_segments.push_back(std::move(segment));
+}
+
+void ArchiveCopy::copyRange(const RecordArchive& archive, int from, int to, qsizetype mostPerRecord,
+                            qsizetype segmentSize, std::vector<std::unique_ptr<char[]>>& segments)
+{
     // Blocks about the size of a plain read's buffer, so they stay in the
     // processor's cache while their fields are taken out.
     const int perBlock = std::max(1, int(kBlock / m_size));
@@ -70,17 +111,17 @@ ArchiveCopy::ArchiveCopy(const QString& path, const RecordLayout& layout, const 
     char* end = nullptr;
     const Slot* places = m_slots.constData();
     const qsizetype slotCount = m_slots.size();
-    for (int first = 1; first <= count; first += perBlock) {
-        const int inBlock = std::min(perBlock, count - first + 1);
+    for (int first = from; first <= to; first += perBlock) {
+        const int inBlock = std::min(perBlock, to - first + 1);
         archive.readRecords(first, inBlock, block.data());
         for (int r = 0; r < inBlock; ++r) {
             const char* record = block.data() + qsizetype(r) * m_size;
             if (end - out < mostPerRecord) {
-                m_segments.emplace_back(new char[size_t(segmentSize)]);
-                out = m_segments.back().get();
+                segments.emplace_back(new char[size_t(segmentSize)]);
+                out = segments.back().get();
                 end = out + segmentSize;
             }
-            m_records.push_back(out);
+            m_records[size_t(first - 1 + r)] = out;
             for (qsizetype i = 0; i < slotCount; ++i) {
                 const char* field = record + places[i].offset;
                 // A length byte beyond the capacity reads as the capacity.
@@ -91,7 +132,6 @@ ArchiveCopy::ArchiveCopy(const QString& path, const RecordLayout& layout, const 
             }
         }
     }
-    archive.close();
 }
 
 void ArchiveCopy::forEach(int first, int last, const std::function<bool(int, const char*)>& visit) const

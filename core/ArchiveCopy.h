@@ -15,13 +15,17 @@
 
 #include "core/RecordLayout.h"
 
+class RecordArchive;
+
 class ArchiveCopy {
 public:
     // Opens the archive (creating it empty when absent), copies `fields` of
     // every record (every field when the list is empty) and closes it again.
-    // Throws ArchiveError (ArchiveBusy when another workstation kept it
-    // locked) when it cannot be opened or read.
-    ArchiveCopy(const QString& path, const RecordLayout& layout, const QVector<int>& fields);
+    // A large archive may be read in `parts` parts at once, each by a thread
+    // of its own (never more parts than records). Throws ArchiveError
+    // (ArchiveBusy when another workstation kept it locked) when it cannot be
+    // opened or read.
+    ArchiveCopy(const QString& path, const RecordLayout& layout, const QVector<int>& fields, int parts = 1);
     ArchiveCopy(const ArchiveCopy&) = delete;
     ArchiveCopy& operator=(const ArchiveCopy&) = delete;
 
@@ -41,6 +45,9 @@ public:
                         const std::function<void(int, const char*)>& visit) const;
 
 private:
+    void copyRange(const RecordArchive& archive, int from, int to, qsizetype mostPerRecord, qsizetype segmentSize,
+                   std::vector<std::unique_ptr<char[]>>& segments);
+
     struct Slot {
         int offset;    // of the field's length byte in the record
         int capacity;

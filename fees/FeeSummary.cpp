@@ -1,5 +1,6 @@
 #include "fees/FeeSummary.h"
 
+#include <QFileInfo>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -232,19 +233,22 @@ FeeSummary SummariseFees(const FeeRequest& request, const QVector<QByteArray>& r
 
 FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request, int recordsPerPart)
 {
+    // A large archive is read in a few parts at once, each part chosen and
+    // summed on its own, then joined in archive order: the same lines and
+    // total as reading it in one go, in a fraction of the time. The size
+    // tells how many parts; the count read under the lock is what is used.
+    const int size = ServiceLayout().size();
+    const qint64 likely = QFileInfo(path).size() / size;
+    const int cores = int(std::thread::hardware_concurrency());
+    const int perPart = qMax(1, recordsPerPart);
+    const int parts = likely >= perPart * 2 ? int(qBound(qint64(1), qMin(qint64(cores), likely / perPart), qint64(kMaxParts))) : 1;
     // What the selection, the total and the lines read, copied under the
     // lock; everything else is done after it is released.
     QVector<int> fields = {Service::CodFisc, Service::Tipologia, Service::DataRic, Service::Tariffa};
     for (const LinePart& part : ServiceLineFormat())
         fields += part.fields;
-    const ArchiveCopy archive(path, ServiceLayout(), fields);
+    const ArchiveCopy archive(path, ServiceLayout(), fields, parts);
     const int count = archive.count();
-    // A large archive is gone through in a few parts at once, each part chosen and
-    // summed on its own, then joined in archive order: the same lines and
-    // total as reading it in one go, in a fraction of the time.
-    const int cores = int(std::thread::hardware_concurrency());
-    const int perPart = qMax(1, recordsPerPart);
-    const int parts = count >= perPart * 2 ? qBound(1, qMin(cores, count / perPart), kMaxParts) : 1;
     std::vector<FeeSelection> selections(static_cast<size_t>(parts), FeeSelection(request));
     std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
     auto readPart = [&](int part) {

@@ -270,6 +270,32 @@ private slots:
         QCOMPARE(visited, 1);
     }
 
+    // Read in parts at once, the copy is the same as read in one go.
+    void theCopyInPartsIsTheSame()
+    {
+        TestEnv env;
+        ArchiveBuilder b(ClientLayout());
+        for (int i = 1; i <= 57; ++i)
+            b.add({{"Cognome", QStringLiteral("Cliente%1").arg(i)}, {"Note", QString(i * 4, QLatin1Char('n'))}});
+        const QString path = env.file("Clienti.dak");
+        b.writeTo(path);
+        auto read = [&](int parts) {
+            const ArchiveCopy copy(path, ClientLayout(), {Client::Note, Client::Cognome}, parts);
+            QStringList out;
+            copy.forEach([&](int n, const char* record) {
+                out << QString::number(n) + ClientLayout().decodeField(record, Client::Cognome)
+                        + ClientLayout().decodeField(record, Client::Note);
+                return true;
+            });
+            return out;
+        };
+        const QStringList whole = read(1);
+        QCOMPARE(whole.size(), 57);
+        QCOMPARE(whole.last(), QStringLiteral("57Cliente57") + QString(228, QLatin1Char('n')).left(250));
+        QCOMPARE(read(4), whole);
+        QCOMPARE(read(100), whole);
+    }
+
     void aLockKeptElsewhereIsToldApart()
     {
         TestEnv env;

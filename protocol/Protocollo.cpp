@@ -207,15 +207,15 @@ void TfrmProtocollo::cmdSalvaClick()
     }
     // A new document: its number is looked for in the archive under the
     // lock of the Save, since another workstation may have stored it since
-    // "Nuovo". The settings are read first, for the number it may get instead.
+    // "Nuovo". The settings are read first, for the number it may get
+    // instead; without them a number already held is only asked about.
     const QString typed = Trim(ui->txtNumero->text());
     std::optional<NumberingSettings> settings;
     if (!m_proposed.isEmpty() && typed == m_proposed) {
         try {
             settings = ReadNumbering(ProtocolSettingsPath());
         } catch (...) {
-            msgError(ArchiveFailureText(), this);
-            return;
+            settings.reset();
         }
     }
     const int year = ArchiveYear(archivePath(), Env::clock().today());

@@ -3,6 +3,8 @@
 // a number still as proposed moves on to the next free one, any other number
 // already held is stored again only when the user says so.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 
 #include "ArchiveFaults.h"
 #include "ProtocolTestSupport.h"
@@ -147,6 +149,28 @@ private slots:
         f.click("cmdSalva");
         QCOMPARE(f.env.messages.shown.size(), 1);
         QCOMPARE(f.env.messages.lastText(), kRecordUpdatedText);
+    }
+
+    // Settings that cannot be read at Save give no other number: the user is
+    // asked, as for a number typed by hand.
+    void unreadableSettingsLeaveTheQuestion()
+    {
+        CardFixture f;
+        WriteDocuments(f.env, "2025.prt", {Document(1, "02/01/2025")});
+        f.click("cmdNuovo");
+        QCOMPARE(f.text("txtNumero"), QString("2"));
+        otherStores(f.env, "2");
+        QFile::remove(f.env.file("Varlendo.ini"));
+        QVERIFY(QDir(f.env.folder()).mkdir("Varlendo.ini"));
+        f.type("txtCategoria", "Fatture");
+        f.type("txtOggetto", "Fattura");
+        f.radio("optEntrata")->click();
+        f.env.messages.clear();
+        f.env.messages.answers << false;
+        f.click("cmdSalva");
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QCOMPARE(f.env.messages.lastText(), NumberTakenText("2"));
+        QCOMPARE(storedNumbers(f.env), (QStringList{"1", "2"}));
     }
 
     // The check runs under the lock of the Save: the number is compared with

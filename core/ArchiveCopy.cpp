@@ -29,7 +29,9 @@ inline void copyText(char* to, const char* from, size_t n)
     struct Whole {
         quint64 a, b, c, d;
     };
-    if (n >= 64)
+    if (n == 1)
+        *to = *from;  // an empty field: its length byte alone
+    else if (n >= 64)
         std::memcpy(to, from, n);
     else if (n >= 32)
         pair(Whole{});

@@ -230,16 +230,20 @@ FeeSummary SummariseFees(const FeeRequest& request, const QVector<QByteArray>& r
     return selection.finish();
 }
 
-FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request, int recordsPerPart)
+int FeeReadParts()
+{
+    return qBound(1, int(std::thread::hardware_concurrency()), kMaxParts);
+}
+
+FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request, int wantedParts, int recordsPerPart)
 {
     RecordArchive archive(path, ServiceLayout().size(), RecordArchive::Access::Read);
     const int count = archive.count();
     // A large archive is read in a few parts at once, each part chosen and
     // summed on its own, then joined in archive order: the same lines and
     // total as reading it in one go, in a fraction of the time.
-    const int cores = int(std::thread::hardware_concurrency());
     const int perPart = qMax(1, recordsPerPart);
-    const int parts = count >= perPart * 2 ? qBound(1, qMin(cores, count / perPart), kMaxParts) : 1;
+    const int parts = qMax(1, qMin(wantedParts, count / perPart));
     std::vector<FeeSelection> selections(static_cast<size_t>(parts), FeeSelection(request));
     std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
     auto readPart = [&](int part) {

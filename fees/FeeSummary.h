@@ -68,11 +68,14 @@ struct FeeSummary {
 // bytes), numbered from 1 in the order given.
 FeeSummary SummariseFees(const FeeRequest& request, const QVector<QByteArray>& records);
 // The same over the archive at `path`, created empty when absent. Throws
-// ArchiveError when it cannot be opened or read. An archive of at least
-// twice `recordsPerPart` records is read in up to four parts at once.
+// ArchiveError when it cannot be opened or read. The archive is read in
+// `parts` parts at once, each of at least `recordsPerPart` records (fewer
+// parts for a small archive).
 constexpr int kFeeRecordsPerPart = 8000;
-FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request,
+FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request, int parts,
                                int recordsPerPart = kFeeRecordsPerPart);
+// How many parts this machine reads at once: one per processor, at most four.
+int FeeReadParts();
 
 // What the user is told about the skipped records (empty for none).
 QString SkippedFeesText(int skipped);

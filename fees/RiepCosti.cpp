@@ -55,7 +55,7 @@ bool TfrmRiepCosti::prepare()
     request.start = TextToDate(Trim(filterText("lblDataInizio")));
     request.end = TextToDate(Trim(filterText("lblDataFine")));
     try {
-        m_summary = SummariseFeeArchive(Trim(filterText("lblFile")), request);
+        m_summary = SummariseFeeArchive(Trim(filterText("lblFile")), request, FeeReadParts());
     } catch (...) {
         return false;
     }

@@ -123,7 +123,7 @@ bool ShowActive(QWidget* window)
     window->show();
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
+    return QTest::qWaitForWindowActive(window, kEventWaitMs);
 }
 
 void TypeText(QWidget* widget, const QString& text)

@@ -350,7 +350,7 @@ private slots:
         qputenv("STUB_OUT", out.toLocal8Bit());
         env.modal.expect([](QDialog* d) { click(d, "btnApri01"); });
         OpenAttachments(&card, QStringLiteral("anagrafica"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kEventWaitMs);
         qputenv("PATH", oldPath);
         Env::setOpener(&env.opener);
         QCOMPARE(env.readFile("args.txt"), QByteArray("1\n[./-Fattura 12.pdf]\n"));

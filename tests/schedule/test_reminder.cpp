@@ -185,7 +185,7 @@ private slots:
         player.setSource(QUrl::fromLocalFile(chime));
         QTRY_VERIFY_WITH_TIMEOUT(player.mediaStatus() == QMediaPlayer::LoadedMedia
                                      || player.mediaStatus() == QMediaPlayer::InvalidMedia,
-                                 10000);
+                                 kEventWaitMs);
         QCOMPARE(player.mediaStatus(), QMediaPlayer::LoadedMedia);
         QVERIFY(player.duration() > 2000 && player.duration() < 4000);
     }

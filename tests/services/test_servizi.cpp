@@ -732,7 +732,7 @@ private slots:
             HoverControl(frmServizi->findChild<QWidget*>("shpCliente"));
             QCOMPARE(CardText("panInfo"), QString());
             HoverControl(control);
-            QVERIFY2(CardText("panInfo") == t.second, t.first);
+            QCOMPARE(t.first + ("=" + CardText("panInfo")), t.first + ("=" + t.second));
         }
     }
 

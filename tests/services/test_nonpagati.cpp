@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(f.env.print.calls, 1);
         if (HasPdfToText()) {
             const QString text = PdfText(f.env.print.pdfPath);
-            QVERIFY(text.contains("Riepilogo servizi non saldati"));
+            QCOMPARE(PdfTitleLine(f.env.print.pdfPath), QString("Riepilogo servizi non saldati"));
             QVERIFY(text.contains("ID: S1"));
             QVERIFY(text.contains("ID: S2"));
         }

@@ -12,6 +12,7 @@
 #include "core/CardProtocol.h"
 #include "schedule/TrovaScadenzario.h"
 #include "ui/ExportWindow.h"
+#include "ui/ReportChecks.h"
 
 namespace {
 
@@ -195,6 +196,37 @@ private slots:
         QCOMPARE(ScText("lblPosizione"), QString::number(chosen));
         QCOMPARE(ScText("txtCliente"), clients.first());
         QCOMPARE(Sc<QCheckBox>("chkEffettuata")->isChecked(), window == "TfrmNonConfermati");
+    }
+
+    void listsPrintTheirTitle_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("search") << "cmdTrova" << "Riepilogo scadenze e appuntamenti";
+        QTest::newRow("to make") << "cmdDaEffettuare" << "Riepilogo pagamenti da effettuare";
+        QTest::newRow("made") << "cmdEffettuate" << "Riepilogo pagamenti effettuati";
+        QTest::newRow("to confirm") << "cmdDaConfermare" << "Riepilogo appuntamenti da confermare";
+    }
+    void listsPrintTheirTitle()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, title);
+        QVERIFY2(HasPdfToText(), "pdftotext is needed to read the printed title");
+        ScheduleFixture f;
+        writeYear(f.env);
+        f.open("2024");
+        f.env.print.pdfPath = f.env.file("elenco.pdf");
+        int lines = 0;
+        f.env.modal.expect([&](QDialog* d) {
+            if (picture == "cmdTrova")
+                Click(d, "btnCerca");
+            lines = int(ListedLines(d).size());
+            Click(d, "btnStampa");
+        });
+        ClickSc(qPrintable(picture));
+        QVERIFY(lines > 0);
+        QCOMPARE(f.env.print.calls, 1);
+        QCOMPARE(PdfTitleLine(f.env.print.pdfPath), title);
     }
 
     void dayAndMonthListsFollowTheCalendar()

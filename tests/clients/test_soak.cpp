@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -106,6 +107,7 @@ public:
         m_card[Client::Preavviso] = "0";
         m_card[Client::Totale] = "0,00";
         m_card[Client::Rata] = "0,00";
+        m_unstorable.clear();
         m_label = 0;
     }
 
@@ -157,6 +159,11 @@ private:
                 expected = TrimUpper(expected);
         }
         m_card[t.field] = stored(expected, f.capacity);
+        // A character the code page cannot hold stays on the card and makes Save refuse it.
+        if (Cp1252::canEncode(expected))
+            m_unstorable.remove(t.field);
+        else
+            m_unstorable.insert(t.field);
     }
 
     void save()
@@ -164,7 +171,7 @@ private:
         auto* messages = static_cast<RecordingMessages*>(&Seams::messages());
         messages->clear();
         click("cmdSalva");
-        if (m_card[Client::Cognome].isEmpty() || m_card[Client::Nome].isEmpty())
+        if (m_card[Client::Cognome].isEmpty() || m_card[Client::Nome].isEmpty() || !m_unstorable.isEmpty())
             return;  // refused with a warning; nothing written
         const int n = ControlText(frmAnagrafica, "lblPosizione").toInt();
         if (m_label == 0) {
@@ -189,6 +196,7 @@ private:
         const int n = numbers.at(m_rng.bounded(int(numbers.size())));
         // As a double click in the client search hands it over.
         HandOverRecord(ClientHandOver(), ClientLayout(), m_path, QStringLiteral("clienti"), n);
+        m_unstorable.clear();
         m_label = n;
         m_card = shared ? mine[n] : records[n - 1];
     }
@@ -199,6 +207,7 @@ private:
             return;  // empty archive: the label stays
         m_label = n;
         m_card = records[n - 1];
+        m_unstorable.clear();
     }
 
     void previous()
@@ -223,6 +232,7 @@ private:
     QRandomGenerator m_rng;
     QString m_path;
     QStringList m_card;
+    QSet<int> m_unstorable;  // fields showing a character the archive cannot hold
     int m_label = 0;
 };
 
@@ -300,6 +310,7 @@ public:
     void load(const QStringList& v) override { fields = v; }
     void information(const QString&) override {}
     void archiveError() override {}
+    void unstorableCharacter(int, const QString&) override {}
 };
 
 // The child: saves record after record over existing ones, telling the

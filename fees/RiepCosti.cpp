@@ -59,8 +59,8 @@ bool TfrmRiepCosti::prepare()
     } catch (...) {
         return false;
     }
-    // The tax code is typed or picked: shown as text, never as markup.
     SetControlText(this, QStringLiteral("lblConta"), QString::number(m_summary.filled));
+    // The tax code is typed or picked: shown as text, never as markup.
     const QString taxCode = Trim(request.taxCode);
     SetControlText(this, QStringLiteral("titTipologia"), taxCode.isEmpty() ? QStringLiteral("- - -") : taxCode);
     SetControlText(this, QStringLiteral("lblIntervallo"), m_summary.interval);

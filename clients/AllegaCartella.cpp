@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "ui/WindowSet.h"
+#include "core/CardProtocol.h"
 #include "core/Cp1252.h"
 #include "core/Env.h"
 #include "ui/Seams.h"
@@ -110,6 +111,19 @@ void TfrmAllegaCartella::btnApplicaClick()
                        + problem
                        + QStringLiteral(" Rinominare o spostare il file e poi selezionarlo di nuovo."),
                    this);
+        return;
+    }
+    // A description is stored in the card's record as it is typed: a
+    // character the archive cannot hold is refused here, before the card
+    // takes anything.
+    for (int r = 0; r < 3; ++r) {
+        const QString character = Cp1252::firstUnencodable(m_rows[r].desc->text());
+        if (character.isEmpty())
+            continue;
+        msgWarning(UnstorableCharacterText(character,
+                                           CaptionWithoutColon(ControlText(this, rowName("lblDescrizione", r)))),
+                   this);
+        m_rows[r].desc->setFocus(Qt::OtherFocusReason);
         return;
     }
     const QString tag = Trim(ui->lblMemory->text());

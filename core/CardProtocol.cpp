@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/Cp1252.h"
 #include "core/RecordArchive.h"
 #include "core/TextRoutines.h"
 
@@ -12,6 +13,26 @@ const QString kEmptyArchiveText = QStringLiteral("L'archivio non contiene nessun
 const QString kRecordUpdatedText =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 const QString kRecordInsertedText = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+
+QString UnstorableCharacterText(const QString& character, const QString& caption)
+{
+    return QStringLiteral("Attenzione: il carattere \u00AB") + character + QStringLiteral("\u00BB del campo \u00AB")
+        + caption
+        + QStringLiteral("\u00BB non pu\u00F2 essere memorizzato in archivio. Sostituirlo con un carattere "
+                         "consentito prima di salvare.");
+}
+
+QString CaptionWithoutColon(const QString& label)
+{
+    const qsizetype colon = label.indexOf(QLatin1Char(':'));
+    return Trim(colon < 0 ? label : label.left(colon));
+}
+
+QString FieldCaptionText(const FieldDef& field)
+{
+    const QString shown = CaptionWithoutColon(QString::fromUtf8(field.caption));
+    return shown.isEmpty() ? QString::fromUtf8(field.name) : shown;
+}
 
 CardProtocol::CardProtocol(const RecordLayout& layout, std::function<QString()> archivePath, CardView& view)
     : m_layout(layout), m_path(std::move(archivePath)), m_view(view)
@@ -92,8 +113,25 @@ void CardProtocol::navigate(Step step)
     }
 }
 
+bool CardProtocol::storable()
+{
+    // A character the code page has no byte for would be stored as "?":
+    // the card is refused instead, before anything is opened.
+    const QStringList values = m_view.values();
+    for (int i = 0; i < values.size() && i < m_layout.fieldCount(); ++i) {
+        const QString character = Cp1252::firstUnencodable(values.at(i));
+        if (!character.isEmpty()) {
+            m_view.unstorableCharacter(i, character);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CardProtocol::save(const QString& insertedText)
 {
+    if (!storable())
+        return false;
     int number = 0;
     bool appended = false;
     try {

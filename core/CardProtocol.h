@@ -14,6 +14,16 @@ extern const QString kEmptyArchiveText;
 extern const QString kRecordUpdatedText;
 extern const QString kRecordInsertedText;
 
+// "Attenzione: il carattere «X» del campo «Caption» non può essere
+// memorizzato in archivio. ..." for a character Windows-1252 cannot hold.
+QString UnstorableCharacterText(const QString& character, const QString& caption);
+// A label as messages name it: without its colon (and what follows it, as
+// in "Importo totale: €"), trimmed.
+QString CaptionWithoutColon(const QString& label);
+// The field as messages name it: its caption without the colon, or its name
+// when it has no caption.
+QString FieldCaptionText(const FieldDef& field);
+
 class CardView {
 public:
     virtual ~CardView() = default;
@@ -25,6 +35,9 @@ public:
     virtual void load(const QStringList& values) = 0;
     virtual void information(const QString& text) = 0;
     virtual void archiveError() = 0;
+    // Save refused: field `field` holds `character`, which the archive cannot
+    // hold. The card says so and puts the focus on that field.
+    virtual void unstorableCharacter(int field, const QString& character) = 0;
 };
 
 class CardProtocol {
@@ -37,8 +50,12 @@ public:
     void next();
     void last();
     // Writes the card at its record number, or appends it when the card is new.
-    // Returns false when the archive failed (the card is left as it was).
+    // Returns false when nothing was written: a character the archive cannot
+    // hold, or an archive failure (the card is left as it was).
     bool save(const QString& insertedText = kRecordInsertedText);
+    // True when every value of the card can be stored as it is; otherwise the
+    // card is told of the first character that cannot, and nothing else happens.
+    bool storable();
     // Reads record n into the card and sets its label; false on failure (no message).
     bool reopen(int n);
 

@@ -91,8 +91,8 @@ void TfrmMenuRiepCosti::FormShow()
 void TfrmMenuRiepCosti::txtAnnoChange()
 {
     const QString year = Trim(ui->txtAnno->text());
-    ui->lblAnnoInizio->setText(year);
-    ui->lblAnnoFine->setText(year);
+    SetControlText(this, QStringLiteral("lblAnnoInizio"), year);
+    SetControlText(this, QStringLiteral("lblAnnoFine"), year);
 }
 
 void TfrmMenuRiepCosti::impClienteClick()
@@ -113,8 +113,8 @@ void TfrmMenuRiepCosti::btnVisualizzaClick()
     const FeeRangeCheck check = CheckFeeRange({ui->txtAnno->text(), ui->txtGiornoInizio->currentText(),
                                                ui->txtMeseInizio->currentText(), ui->txtGiornoFine->currentText(),
                                                ui->txtMeseFine->currentText()});
-    ui->lblDataInizio->setText(check.startText);
-    ui->lblDataFine->setText(check.endText);
+    SetControlText(this, QStringLiteral("lblDataInizio"), check.startText);
+    SetControlText(this, QStringLiteral("lblDataFine"), check.endText);
     if (!check.ok) {
         ui->lblAttendere->hide();
         if (check.plain)
@@ -127,7 +127,7 @@ void TfrmMenuRiepCosti::btnVisualizzaClick()
         return;
     }
     // The year is four digits (checked above), so the path stays in the program folder.
-    ui->lblFile->setText(Env::programFile(ui->txtAnno->text() + kServiceArchiveExtension));
+    SetControlText(this, QStringLiteral("lblFile"), Env::programFile(ui->txtAnno->text() + kServiceArchiveExtension));
 
     auto* summary = new TfrmRiepCosti(this);
     if (!summary->prepare()) {

@@ -59,11 +59,12 @@ bool TfrmRiepCosti::prepare()
     } catch (...) {
         return false;
     }
-    ui->lblConta->setText(QString::number(m_summary.filled));
+    SetControlText(this, QStringLiteral("lblConta"), QString::number(m_summary.filled));
+    // The tax code is typed or picked: shown as text, never as markup.
     const QString taxCode = Trim(request.taxCode);
-    ui->titTipologia->setText(taxCode.isEmpty() ? QStringLiteral("- - -") : taxCode);
-    ui->lblIntervallo->setText(m_summary.interval);
-    ui->lblTotCosti->setText(m_summary.total);
+    SetControlText(this, QStringLiteral("titTipologia"), taxCode.isEmpty() ? QStringLiteral("- - -") : taxCode);
+    SetControlText(this, QStringLiteral("lblIntervallo"), m_summary.interval);
+    SetControlText(this, QStringLiteral("lblTotCosti"), m_summary.total);
     return true;
 }
 

@@ -147,8 +147,9 @@ void TfrmProtocollo::cmdNuovoClick()
 {
     try {
         const NumberingSettings settings = ReadNumbering(ProtocolSettingsPath());
-        ui->lblInizio->setText(Trim(settings.start).isEmpty() ? QStringLiteral("1") : Trim(settings.start));
-        ui->lblSolare->setText(settings.yearFlag);
+        SetControlText(this, QStringLiteral("lblInizio"),
+                       Trim(settings.start).isEmpty() ? QStringLiteral("1") : Trim(settings.start));
+        SetControlText(this, QStringLiteral("lblSolare"), settings.yearFlag);
         int count = 0;
         {
             RecordArchive archive(archivePath(), ProtocolLayout().size(), RecordArchive::Access::Read);

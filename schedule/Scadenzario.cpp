@@ -236,9 +236,16 @@ void TfrmScadenzario::runReminder()
         Seams::sound().play(Env::programFile(QStringLiteral("Avviso.mp3")));
         break;
     case ReminderScan::None:
-        ui->imgAssenti->show();
-        ui->imgPresenti->hide();
-        ui->btnOK->setEnabled(false);
+        if (scan.damaged > 0) {
+            // Records that could not be checked: "nothing due" would be a guess.
+            ui->imgAssenti->hide();
+            ui->imgPresenti->hide();
+            ui->btnOK->setEnabled(true);
+        } else {
+            ui->imgAssenti->show();
+            ui->imgPresenti->hide();
+            ui->btnOK->setEnabled(false);
+        }
         break;
     case ReminderScan::Unreadable:
         // Neither signal: the archive could not tell whether anything is due.
@@ -246,8 +253,10 @@ void TfrmScadenzario::runReminder()
         ui->imgPresenti->hide();
         ui->btnOK->setEnabled(true);
         msgPlain(kReminderUnreadableText, this);
-        break;
+        return;
     }
+    if (scan.damaged > 0)
+        msgWarning(SkippedReminderText(scan.damaged), this);
 }
 
 void TfrmScadenzario::btnApriClick()

@@ -90,3 +90,11 @@ void CardBinding::archiveError()
 {
     msgError(kArchiveErrorText, m_form);
 }
+
+void CardBinding::unstorableCharacter(int field, const QString& character)
+{
+    const FieldDef& f = m_layout.field(field);
+    msgWarning(UnstorableCharacterText(character, FieldCaptionText(f)), m_form);
+    if (auto* control = m_form->findChild<QWidget*>(QString::fromLatin1(f.control)))
+        control->setFocus(Qt::OtherFocusReason);
+}

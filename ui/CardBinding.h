@@ -21,6 +21,7 @@ public:
     void load(const QStringList& values) override;
     void information(const QString& text) override;
     void archiveError() override;
+    void unstorableCharacter(int field, const QString& character) override;
 
     // The radio field's value as the buttons show it, and setting it.
     static QString radioValue(const QWidget* form, const FieldDef& field);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "ui/WindowSet.h"
+#include "core/ArchiveFailure.h"
 #include "ui/CardBinding.h"
 #include "ui/CardInput.h"
 #include "core/CardProtocol.h"
@@ -139,7 +140,7 @@ void SearchWindowModel::btnCercaClick()
     } catch (...) {
         // The wait label goes too, so the filter panel never claims a search still runs.
         m_waitLabel->hide();
-        msgPlain(kArchiveErrorText, m_form);
+        msgPlain(ArchiveFailureText(std::current_exception()), m_form);
         return;
     }
     const int n = int(found.entries.size());
@@ -161,12 +162,14 @@ void SearchWindowModel::lstRecordsDblClick()
 
 void SearchWindowModel::handOver(int record)
 {
-    // Without a line, or when the record cannot be read, the window just closes.
+    // Without a line the window just closes; a record that cannot be read
+    // any more is reported first, and nothing is handed over.
     if (record > 0) {
         try {
             HandOverRecord(m_config.handOver, *m_config.layout, m_config.archivePath(m_form),
                            ControlText(m_form, QStringLiteral("lblMemory")), record);
         } catch (...) {
+            msgPlain(ArchiveFailureText(std::current_exception()), m_form);
         }
     }
     m_form->close();

@@ -125,9 +125,11 @@ private slots:
         });
         env.messages.clear();
 
-        // A list ends quietly.
+        // A list: the same text, and no lines that would read as "nothing due".
         runWindow(env, [] { OpenInstalmentsDue(nullptr); }, [&](QDialog* w) { QVERIFY(ListedLines(w).isEmpty()); });
-        QVERIFY(env.messages.shown.isEmpty());
+        QCOMPARE(env.messages.shown.size(), 1);
+        QCOMPARE(env.messages.lastKind(), Messages::Plain);
+        QCOMPARE(env.messages.lastText(), kArchiveErrorText);
         QCOMPARE(env.readFile("Clienti.dak"), before);
     }
 };

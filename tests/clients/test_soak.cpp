@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -109,6 +110,7 @@ public:
         m_card[Client::Preavviso] = "0";
         m_card[Client::Totale] = "0,00";
         m_card[Client::Rata] = "0,00";
+        m_unstorable.clear();
         m_label = 0;
     }
 
@@ -160,6 +162,11 @@ private:
                 expected = TrimUpper(expected);
         }
         m_card[t.field] = stored(expected, f.capacity);
+        // A character the code page cannot hold stays on the card and makes Save refuse it.
+        if (Cp1252::canEncode(expected))
+            m_unstorable.remove(t.field);
+        else
+            m_unstorable.insert(t.field);
     }
 
     void save()
@@ -167,7 +174,7 @@ private:
         auto* messages = static_cast<RecordingMessages*>(&Seams::messages());
         messages->clear();
         click("cmdSalva");
-        if (m_card[Client::Cognome].isEmpty() || m_card[Client::Nome].isEmpty())
+        if (m_card[Client::Cognome].isEmpty() || m_card[Client::Nome].isEmpty() || !m_unstorable.isEmpty())
             return;  // refused with a warning; nothing written
         const int n = ControlText(frmAnagrafica, "lblPosizione").toInt();
         if (m_label == 0) {
@@ -192,6 +199,7 @@ private:
         const int n = numbers.at(m_rng.bounded(int(numbers.size())));
         // As a double click in the client search hands it over.
         HandOverRecord(ClientHandOver(), ClientLayout(), m_path, QStringLiteral("clienti"), n);
+        m_unstorable.clear();
         m_label = n;
         m_card = shared ? mine[n] : records[n - 1];
     }
@@ -202,6 +210,7 @@ private:
             return;  // empty archive: the label stays
         m_label = n;
         m_card = records[n - 1];
+        m_unstorable.clear();
     }
 
     void previous()
@@ -226,6 +235,7 @@ private:
     QRandomGenerator m_rng;
     QString m_path;
     QStringList m_card;
+    QSet<int> m_unstorable;  // fields showing a character the archive cannot hold
     int m_label = 0;
 };
 
@@ -303,6 +313,7 @@ public:
     void load(const QStringList& v) override { fields = v; }
     void information(const QString&) override {}
     void archiveError() override {}
+    void unstorableCharacter(int, const QString&) override {}
 };
 
 // How the parent times a kill and what the child does meanwhile.

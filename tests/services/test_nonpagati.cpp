@@ -108,12 +108,14 @@ private slots:
         QCOMPARE(f.env.messages.lastText(), QString("Ricerca non applicabile: la lista non contiene nessuna voce."));
     }
 
-    void archiveNotAccessibleEndsTheListSilently()
+    void archiveNotAccessibleIsSaid()
     {
         ServiceCardFixture f;
         QVERIFY(QDir().mkdir(f.archive()));
         RunList(f, [&](QDialog* w) { QCOMPARE(ListedLines(w).size(), 0); });
-        QVERIFY(f.env.messages.shown.isEmpty());
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QCOMPARE(f.env.messages.lastKind(), Messages::Plain);
+        QCOMPARE(f.env.messages.lastText(), kArchiveErrorText);
     }
 
     void printsTheListWithItsTitle()

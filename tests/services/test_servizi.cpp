@@ -153,6 +153,61 @@ private slots:
         QCOMPARE(CardText("lblPosizione"), QString());
     }
 
+    // A service requested in another year than the register's would never be
+    // counted by a fee summary: Save asks, and No writes nothing.
+    void requestDateOutsideTheArchiveYearAsks_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("stored");  // the request date of a saved record; empty: a new card (today)
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("new card of 2024, today is in 2025") << "2024" << "" << true;
+        QTest::newRow("new card of 2025") << "2025" << "" << false;
+        QTest::newRow("record of 2024 dated in 2024") << "2024" << "31/12/2024" << false;
+        QTest::newRow("record of 2024 dated in 2023") << "2024" << "2/1/2023" << true;
+        QTest::newRow("a date that does not convert is not judged") << "2024" << "31/02/2025" << false;
+    }
+    void requestDateOutsideTheArchiveYearAsks()
+    {
+        QFETCH(QString, year);
+        QFETCH(QString, stored);
+        QFETCH(bool, asked);
+        ServiceCardFixture f(year);
+        const QString file = year + ".ser";
+        if (stored.isEmpty()) {
+            FillRequired();
+        } else {
+            WriteServices(f.env.file(file), {With(EveryServiceField(), "DataRic", stored)});
+            ClickCard("cmdUltimo");
+        }
+        const QString shown = CardText("txtDataRic");
+        const QByteArray before = f.env.readFile(file);
+        f.env.messages.clear();
+        f.env.messages.answers.clear();
+        f.env.messages.answers.enqueue(false);
+        ClickCard("cmdSalva");
+        const QString done = stored.isEmpty() ? kRecordInsertedText : kRecordUpdatedText;
+        if (!asked) {
+            QCOMPARE(f.env.messages.shown.size(), 1);
+            QCOMPARE(f.env.messages.lastText(), done);
+            return;
+        }
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QCOMPARE(f.env.messages.lastKind(), Messages::Confirm);
+        QCOMPARE(f.env.messages.lastText(),
+                 "Attenzione: la data di richiesta non appartiene all'anno dell'archivio aperto (" + year
+                     + QStringLiteral("): il servizio non comparir\u00E0 nel riepilogo dei costi. Salvare comunque?"));
+        QCOMPARE(f.env.readFile(file), before);
+        QCOMPARE(QApplication::focusWidget(), CardEdit("txtDataRic"));
+        QCOMPARE(CardText("lblPosizione"), stored.isEmpty() ? QString() : QString("1"));
+        // Yes saves it as it is.
+        ClickCard("cmdSalva");
+        QCOMPARE(f.env.messages.shown.size(), 3);
+        QCOMPARE(f.env.messages.lastText(), done);
+        const QByteArray after = f.env.readFile(file);
+        QCOMPARE(after.size(), qsizetype(kServiceSize));
+        QCOMPARE(ServiceLayout().decodeField(after.constData(), Service::DataRic), shown);
+    }
+
     void dateWarningComesBeforeTheTaxCode()
     {
         ServiceCardFixture f;

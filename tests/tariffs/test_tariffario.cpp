@@ -151,6 +151,16 @@ private slots:
         type("txtEmail", " studio@esempio.it ");
         type("txtNote", QStringLiteral("Nota \u0416"));
         flag()->setChecked(true);
+        // A letter the archive's code page lacks is refused, never stored as "?".
+        click("cmdSalva");
+        QCOMPARE(f.env.messages.lastKind(), Messages::Warning);
+        QCOMPARE(f.env.messages.lastText(),
+                 QStringLiteral("Attenzione: il carattere \u00AB\u0416\u00BB del campo \u00ABNote\u00BB non pu\u00F2 "
+                                "essere memorizzato in archivio. Sostituirlo con un carattere consentito prima di "
+                                "salvare."));
+        QCOMPARE(QApplication::focusWidget(), edit("txtNote"));
+        QVERIFY(!QFile::exists(f.env.file("Tariffario.dak")));
+        type("txtNote", QStringLiteral("Nota \u00E6"));
         click("cmdSalva");
         QCOMPARE(f.env.messages.lastKind(), Messages::Information);
         QCOMPARE(f.env.messages.lastText(), kRecordInsertedText);
@@ -166,7 +176,7 @@ private slots:
         v[Tariff::Scontata] = "90,00";
         v[Tariff::CodFisc] = "RSSMRA80A01F205X";
         v[Tariff::Email] = "studio@esempio.it";
-        v[Tariff::Note] = QStringLiteral("Nota ?");
+        v[Tariff::Note] = QStringLiteral("Nota \u00E6");
         v[Tariff::TarScontata] = QStringLiteral("S\u00EC");
         const QByteArray bytes = archive(f.env);
         QCOMPARE(bytes.size(), 4042);

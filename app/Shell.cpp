@@ -127,7 +127,7 @@ bool ProgramFolderFound()
 {
     if (!Env::programFolder().path().isEmpty())
         return true;
-    msgError(QStringLiteral("Attenzione: non \u00E8 stato possibile individuare la cartella in cui \u00E8 installato "
+    msgPlain(QStringLiteral("Attenzione: non \u00E8 stato possibile individuare la cartella in cui \u00E8 installato "
                             "il programma, che ne contiene gli archivi. Il programma verr\u00E0 chiuso."));
     return false;
 }

@@ -118,6 +118,7 @@ int folderChild(bool removeOwnFolder)
     const bool found = ProgramFolderFound();
     say("found", found ? "1" : "0");
     say("messages", env.messages.shown.isEmpty() ? QByteArray() : env.messages.lastText().toUtf8());
+    say("kind", env.messages.shown.isEmpty() ? QByteArray() : QByteArray::number(int(env.messages.lastKind())));
     if (found) {
         say("native", Env::programFolder().nativePath());
         try {
@@ -205,6 +206,7 @@ private slots:
         QVERIFY(!fs::exists(folder));
         QCOMPARE(said.value("found"), QByteArray("0"));
         QCOMPARE(QString::fromUtf8(said.value("messages")), kNotFound);
+        QCOMPARE(said.value("kind"), QByteArray::number(int(Messages::Plain)));
         QVERIFY(!said.contains("native"));
     }
 };

@@ -20,6 +20,10 @@ int main(int argc, char** argv)
     // Standard buttons and dialogs speak Italian too ("Annulla", the print dialog).
     LoadItalianTranslations(&app);
     InstallEnterPressesButtons();
+    // Every archive lives beside the executable: without that folder there is
+    // nothing to work on, and no other folder may take its place.
+    if (!ProgramFolderFound())
+        return 1;
     Shell shell(Shell::Creation::FirstShownFirst);
     shell.start();
     return app.exec();

@@ -5,7 +5,7 @@
 #include "ui/WindowSet.h"
 #include "core/CardProtocol.h"
 #include "core/Cp1252.h"
-#include "core/Env.h"
+#include "ui/FileField.h"
 #include "ui/Seams.h"
 #include "core/TextRoutines.h"
 #include "ui/Widgets.h"
@@ -82,7 +82,7 @@ void TfrmAllegaCartella::browse(int row)
 
 void TfrmAllegaCartella::openFile(int row)
 {
-    TMisc::Open(QLatin1Char('"') + Trim(m_rows[row].file->text()) + QLatin1Char('"'));
+    OpenDocument(Trim(m_rows[row].file->text()), this);
 }
 
 void TfrmAllegaCartella::clearPath(int row)

@@ -10,16 +10,15 @@
 #include <thread>
 #include <unistd.h>
 
+#include "core/FileLock.h"
 #include "core/SafeFile.h"
 #include "core/TextRoutines.h"
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-// How long another workstation's lock is waited for, in short retries.
-constexpr auto kLockWait = std::chrono::milliseconds(2000);
-constexpr auto kLockRetry = std::chrono::milliseconds(20);
+using FileLock::kLockWait;
+using FileLock::lockWhole;
 
 // Journal: "VLJ1", the record number and the record size (32-bit little
 // endian), the record's new bytes, then a CRC-32 of everything before it.
@@ -39,29 +38,6 @@ int openExisting(const QByteArray& native)
         fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-// Non-blocking attempts until the deadline: a lock kept by another
-// workstation (or a hung one) must never freeze this one.
-bool lockWhole(int fd, short type, SteadyClock::time_point deadline)
-{
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 0;  // the whole file, however it grows
-    for (;;) {
-        if (::fcntl(fd, F_SETLK, &fl) == 0)
-            return true;
-        if (errno == EINTR)
-            continue;
-        if (errno != EACCES && errno != EAGAIN)
-            return false;
-        const auto now = SteadyClock::now();
-        if (now >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::min<SteadyClock::duration>(kLockRetry, deadline - now));
-    }
 }
 
 quint32 crc32(const char* data, qint64 size)

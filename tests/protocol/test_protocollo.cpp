@@ -395,7 +395,8 @@ private slots:
     void unwritableSettingsStillLeaveTheCard()
     {
         CardFixture f;
-        QVERIFY(QFile::remove(f.env.file("Varlendo.ini")));
+        // Showing the card only read the settings.
+        QVERIFY(!QFile::exists(f.env.file("Varlendo.ini")));
         QVERIFY(QDir(f.env.folder()).mkdir("Varlendo.ini"));
         f.type("txtUfficio", "Segreteria");
         f.click("cmdEsci");
@@ -478,7 +479,7 @@ private slots:
         QCOMPARE(copy->text(), QString("/documenti/lettera 1.pdf"));
         QVERIFY(open->isEnabled());
         f.click("btnApri");
-        QCOMPARE(f.env.opener.opened, QStringList{"/documenti/lettera 1.pdf"});
+        QCOMPARE(f.env.opener.opened, QStringList{"file:///documenti/lettera%201.pdf"});
         // Cancelling keeps the path; a failing chooser empties it.
         f.click("btnSfoglia");
         QCOMPARE(copy->text(), QString("/documenti/lettera 1.pdf"));

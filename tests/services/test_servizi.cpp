@@ -609,7 +609,7 @@ private slots:
         QCOMPARE(CardText("txtCopia"), QString("/studio/fatture/f 1.pdf"));
         QVERIFY(apri->isEnabled());
         ClickCard("btnApri");
-        QCOMPARE(f.env.opener.opened, QStringList{"/studio/fatture/f 1.pdf"});
+        QCOMPARE(f.env.opener.opened, QStringList{"file:///studio/fatture/f%201.pdf"});
         // Cancelling keeps the path; a path the record could not keep is refused.
         ClickCard("btnSfoglia");
         QCOMPARE(CardText("txtCopia"), QString("/studio/fatture/f 1.pdf"));

@@ -483,7 +483,7 @@ private slots:
         QCOMPARE(copia->text(), QString("/studio/moduli/richiesta 730.pdf"));
         QVERIFY(button("btnApri")->isEnabled());
         click("btnApri");
-        QCOMPARE(f.env.opener.opened, QStringList{"/studio/moduli/richiesta 730.pdf"});
+        QCOMPARE(f.env.opener.opened, QStringList{"file:///studio/moduli/richiesta%20730.pdf"});
 
         // Any other key opens the chooser too; cancelling keeps the path.
         QTest::keyClick(copia, Qt::Key_A);

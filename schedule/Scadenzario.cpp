@@ -135,18 +135,6 @@ void setCombo(QComboBox* c, const QString& text)
 
 }  // namespace
 
-QString ScheduleOpenArchive()
-{
-    return Trim(ControlText(FindWindow(QStringLiteral("TfrmScadenzario")), QStringLiteral("lblFile")));
-}
-
-QDate ScheduleCalendarDate()
-{
-    QWidget* w = FindWindow(QStringLiteral("TfrmScadenzario"));
-    const auto* calendar = w ? w->findChild<QCalendarWidget*>(QStringLiteral("calAppuntamenti")) : nullptr;
-    return calendar ? calendar->selectedDate() : Env::clock().today();
-}
-
 TfrmScadenzario::TfrmScadenzario(QWidget* parent)
     : CardWindow(parent),
       ui(new Ui::TfrmScadenzario),

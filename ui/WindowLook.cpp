@@ -270,8 +270,7 @@ class CardPanelFit : public QObject {
 public:
     CardPanelFit(QWidget* panel, QScrollArea* scroll, QWidget* info, int dataTop, int bottomGap,
                  QList<QWidget*> decorations)
-        : QObject(panel), m_panel(panel), m_scroll(scroll), m_info(info), m_top(dataTop), m_gap(bottomGap),
-          m_infoWidth(info->width())
+        : QObject(panel), m_panel(panel), m_scroll(scroll), m_info(info), m_top(dataTop), m_gap(bottomGap)
     {
         for (QWidget* d : decorations)
             m_decorations.append(d);
@@ -292,7 +291,7 @@ private:
         const int w = m_panel->width();
         const int h = m_panel->height();
         const int infoTop = qMax(m_top, h - m_gap - m_info->height());
-        m_info->setGeometry(m_info->x(), infoTop, qMin(m_infoWidth, qMax(0, w - m_info->x())), m_info->height());
+        m_info->setGeometry(m_info->x(), infoTop, qMax(0, w - m_info->x()), m_info->height());
         m_scroll->setGeometry(0, m_top, w, qMax(0, infoTop - m_top));
         for (const QPointer<QWidget>& d : m_decorations)
             if (d)
@@ -304,7 +303,6 @@ private:
     QWidget* m_info;
     int m_top;
     int m_gap;
-    int m_infoWidth;
     QList<QPointer<QWidget>> m_decorations;
 };
 
@@ -359,9 +357,11 @@ void FitCardToScreen(QWidget* window)
     content->setMinimumSize(designed.width(), info->y() - top);
     keepFocusInView(scroll);
 
-    // The panel takes what the window has, up to its designed size, centred.
+    // The panel takes what the window has, up to its designed size and room
+    // for the scroll bars, centred.
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
     panel->setMinimumSize(0, 0);
-    panel->setMaximumSize(designed);
+    panel->setMaximumSize(designed + QSize(bar, bar));
     layout->setAlignment(panel, Qt::Alignment());
     layout->setContentsMargins(0, 0, 0, 0);
     new CardPanelFit(panel, scroll, info, top, qMax(0, designed.height() - info->y() - info->height()),

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -253,6 +254,11 @@ private slots:
             // The line runs the whole width of the panel, under the data area.
             QCOMPARE(line->width(), panel->width());
             if (scroll) {
+                // A panel that got all the room it asks for scrolls in neither direction.
+                if (panel->height() == panel->maximumHeight())
+                    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+                if (panel->width() == panel->maximumWidth())
+                    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
                 const QRect data(scroll->mapTo(w, QPoint(0, 0)), scroll->size());
                 QVERIFY(data.bottom() < line->mapTo(w, QPoint(0, 0)).y());
                 QVERIFY(!data.intersects(QRect(toolbar.first()->mapTo(w, QPoint(0, 0)), toolbar.first()->size())));

@@ -233,7 +233,7 @@ private slots:
         if (g_screen.width() <= 1024)
             QVERIFY(scroll);
 
-        // Tab down to the last field, and Enter along the chain to the last edit.
+        // Tab down to the last field; then the focus in the last edit.
         controlOf(w, qPrintable(order.first()))->setFocus(Qt::TabFocusReason);
         for (int i = 1; i < order.size(); ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

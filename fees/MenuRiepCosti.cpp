@@ -58,6 +58,7 @@ TfrmMenuRiepCosti::TfrmMenuRiepCosti(QWidget* parent) : QWidget(parent), ui(new 
     ui->lblDataFine->hide();
     connect(ui->impCliente, &ClickLabel::clicked, this, &TfrmMenuRiepCosti::impClienteClick);
     connect(ui->btnVisualizza, &QPushButton::pressed, this, &TfrmMenuRiepCosti::btnVisualizzaMouseDown);
+    OnPressWithoutClick(ui->btnVisualizza, [this] { ui->lblAttendere->hide(); });
     connect(ui->btnVisualizza, &QPushButton::clicked, this, &TfrmMenuRiepCosti::btnVisualizzaClick);
     connect(ui->btnEsci, &QPushButton::clicked, this, &TfrmMenuRiepCosti::btnEsciClick);
     // The year labels follow the year however it changes (typed or pasted).

@@ -112,11 +112,6 @@ QString TfrmProtocollo::archivePath() const
     return Trim(ui->lblFile->text());
 }
 
-QString ProtocolArchivePath()
-{
-    return Trim(ControlText(FindWindow(QStringLiteral("TfrmProtocollo")), QStringLiteral("lblFile")));
-}
-
 void TfrmProtocollo::FormShow()
 {
     RunGuarded(QStringLiteral("lettura delle impostazioni dal file ") + kSettingsName,

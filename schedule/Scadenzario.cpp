@@ -135,18 +135,6 @@ void setCombo(QComboBox* c, const QString& text)
 
 }  // namespace
 
-QString ScheduleOpenArchive()
-{
-    return Trim(ControlText(FindWindow(QStringLiteral("TfrmScadenzario")), QStringLiteral("lblFile")));
-}
-
-QDate ScheduleCalendarDate()
-{
-    QWidget* w = FindWindow(QStringLiteral("TfrmScadenzario"));
-    const auto* calendar = w ? w->findChild<QCalendarWidget*>(QStringLiteral("calAppuntamenti")) : nullptr;
-    return calendar ? calendar->selectedDate() : Env::clock().today();
-}
-
 TfrmScadenzario::TfrmScadenzario(QWidget* parent)
     : CardWindow(parent),
       ui(new Ui::TfrmScadenzario),
@@ -188,6 +176,16 @@ TfrmScadenzario::TfrmScadenzario(QWidget* parent)
     };
     for (const auto& c : clicks)
         connect(c.first, &ClickLabel::clicked, this, c.second);
+    // The day and month lists read the selected date: it moves with the month
+    // on screen (arrows, month menu, year), to the same day or to the month's
+    // last day when it has fewer, so the lists follow what the user sees.
+    connect(ui->calAppuntamenti, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        const QDate selected = ui->calAppuntamenti->selectedDate();
+        if (selected.year() == year && selected.month() == month)
+            return;
+        const int last = QDate(year, month, 1).daysInMonth();
+        ui->calAppuntamenti->setSelectedDate(QDate(year, month, qMin(selected.day(), last)));
+    });
     FormCreate();
 }
 

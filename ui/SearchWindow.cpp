@@ -97,6 +97,7 @@ SearchWindowModel::SearchWindowModel(QDialog* form, SearchWindowConfig config)
 
     auto button = [form](const char* name) { return form->findChild<QPushButton*>(QString::fromLatin1(name)); };
     connect(button("btnCerca"), &QPushButton::pressed, this, &SearchWindowModel::btnCercaMouseDown);
+    OnPressWithoutClick(button("btnCerca"), [this] { m_waitLabel->hide(); });
     connect(button("btnCerca"), &QPushButton::clicked, this, &SearchWindowModel::btnCercaClick);
     connect(button("btnAnnulla"), &QPushButton::clicked, this, &SearchWindowModel::btnAnnullaClick);
     connect(button("btnChiudi"), &QPushButton::clicked, this, &SearchWindowModel::btnChiudiClick);

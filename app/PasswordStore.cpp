@@ -1,6 +1,5 @@
 #include "app/PasswordStore.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <mutex>
 #include <sodium.h>
@@ -27,21 +26,15 @@ QString latin(const char* s)
     return QString::fromLatin1(s);
 }
 
-// Reads at most the sane size, so a huge file (or an endless one) costs
-// nothing; a missing file is an empty image, as for the settings class.
+// Read as the settings class reads (a regular file only, never waiting, at
+// most the sane size); a missing file is an empty image.
 IniFile readPasswordFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.exists())
-        return IniFile::fromBytes(QByteArray());
-    if (!f.open(QIODevice::ReadOnly))
-        throw PasswordError("password file cannot be opened");
-    const QByteArray bytes = f.read(PasswordStore::kMaxFileBytes + 1);
-    if (f.error() != QFileDevice::NoError)
-        throw PasswordError("password file cannot be read");
-    if (bytes.size() > PasswordStore::kMaxFileBytes)
-        throw PasswordError("password file too large");
-    return IniFile::fromBytes(bytes);
+    try {
+        return IniFile(path);
+    } catch (const IniReadError& e) {
+        throw PasswordError(e.what());
+    }
 }
 
 // "<name>=<decimal digits>" at `at`, followed by `end`; moves `at` past it.
@@ -194,9 +187,9 @@ bool WriteInitialFile(const QString& path, const QString& password)
 {
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         return false;
-    IniFile ini(path);
+    IniFile ini = IniFile::fromBytes(QByteArray());
     ini.write(latin(kSection), latin(kKey), Hash(password));
-    ini.release();
+    WriteFileSafely(path, ini.writtenForm());
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <stdexcept>
 
+#include "core/IniFile.h"
+
 class PasswordError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -43,10 +45,11 @@ bool IsScrambled(const QString& stored);
 
 // The password file holds one short entry; a file larger than this is not
 // one and is not read.
-inline constexpr qint64 kMaxFileBytes = 64 * 1024;
+inline constexpr qint64 kMaxFileBytes = IniFile::kMaxFileBytes;
 
 // The login check against the password file; the file is only read.
-// Throws when the file is missing, cannot be read, is too large or its value is damaged.
+// Throws when the file is missing, cannot be read (also when it is no regular
+// file, or too large) or its value is damaged.
 bool Check(const QString& path, const QString& typed);
 
 enum class Change {

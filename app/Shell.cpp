@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "core/Env.h"
+#include "ui/Seams.h"
+
 namespace {
 Shell* g_shell = nullptr;
 
@@ -118,4 +121,13 @@ void Shell::endProgram()
 QWidget* Shell::launcher() const
 {
     return window(QStringLiteral("TfrmAvvio"));
+}
+
+bool ProgramFolderFound()
+{
+    if (!Env::programFolder().path().isEmpty())
+        return true;
+    msgPlain(QStringLiteral("Attenzione: non \u00E8 stato possibile individuare la cartella in cui \u00E8 installato "
+                            "il programma, che ne contiene gli archivi. Il programma verr\u00E0 chiuso."));
+    return false;
 }

@@ -82,3 +82,8 @@ void ForgetWindow()
 {
     *Global = nullptr;
 }
+
+// Run at start, before the window set: the program keeps every file in the
+// folder of its executable, and never works in another. False, after telling
+// the user, when that folder cannot be found.
+bool ProgramFolderFound();

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QLocale>
 
 #include "app/Shell.h"
 #include "core/SafeFile.h"
@@ -15,11 +14,14 @@ int main(int argc, char** argv)
     // Windows are hidden and shown, never closed, while the program runs;
     // only the exit commands end it.
     app.setQuitOnLastWindowClosed(false);
-    // Product texts never use the locale; this only fixes the calendar's language.
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    // Standard buttons and dialogs speak Italian too ("Annulla", the print dialog).
-    LoadItalianTranslations(&app);
+    // Qt's own widgets speak Italian ("Annulla", the print dialog, the
+    // calendars, the file chooser's dates); product texts never use the locale.
+    UseItalianForQt(&app);
     InstallEnterPressesButtons();
+    // Every archive lives beside the executable: without that folder there is
+    // nothing to work on, and no other folder may take its place.
+    if (!ProgramFolderFound())
+        return 1;
     Shell shell(Shell::Creation::FirstShownFirst);
     shell.start();
     return app.exec();

@@ -225,13 +225,13 @@ VL_BENCH(fees)
 
         const QString taxCode = clients[17].taxCode;
         const FeeRequest request{taxCode, QString(), QDate(2025, 2, 1), QDate(2025, 4, 30)};
-        const FeeSummary ours = SummariseFeeArchive(path, request);
+        const FeeSummary ours = SummariseFeeArchive(path, request, FeeReadParts());
         const SqlSummary sql = SqliteFees(db, taxCode, QStringLiteral("2025-02-01"), QStringLiteral("2025-04-30"));
         const bool sameLines = Same(ours.entries, sql.entries);
         const bool sameTotal = ours.total == CentsText(sql.cents);
 
-        const double oursMs = MedianMs(runs, [&] { SummariseFeeArchive(path, request); });
-        const double onePartMs = MedianMs(runs, [&] { SummariseFeeArchive(path, request, n); });
+        const double oursMs = MedianMs(runs, [&] { SummariseFeeArchive(path, request, FeeReadParts()); });
+        const double onePartMs = MedianMs(runs, [&] { SummariseFeeArchive(path, request, 1); });
         const double sqlMs = MedianMs(runs, [&] {
             SqliteFees(db, taxCode, QStringLiteral("2025-02-01"), QStringLiteral("2025-04-30"));
         });

@@ -3,8 +3,9 @@
 #include <QKeyEvent>
 
 #include "ui/WindowSet.h"
+#include "core/CardProtocol.h"
 #include "core/Cp1252.h"
-#include "core/Env.h"
+#include "ui/FileField.h"
 #include "ui/Seams.h"
 #include "core/TextRoutines.h"
 #include "ui/Widgets.h"
@@ -81,7 +82,7 @@ void TfrmAllegaCartella::browse(int row)
 
 void TfrmAllegaCartella::openFile(int row)
 {
-    TMisc::Open(QLatin1Char('"') + Trim(m_rows[row].file->text()) + QLatin1Char('"'));
+    OpenDocument(Trim(m_rows[row].file->text()), this);
 }
 
 void TfrmAllegaCartella::clearPath(int row)
@@ -110,6 +111,19 @@ void TfrmAllegaCartella::btnApplicaClick()
                        + problem
                        + QStringLiteral(" Rinominare o spostare il file e poi selezionarlo di nuovo."),
                    this);
+        return;
+    }
+    // A description is stored in the card's record as it is typed: a
+    // character the archive cannot hold is refused here, before the card
+    // takes anything.
+    for (int r = 0; r < 3; ++r) {
+        const QString character = Cp1252::firstUnencodable(m_rows[r].desc->text());
+        if (character.isEmpty())
+            continue;
+        msgWarning(UnstorableCharacterText(character,
+                                           CaptionWithoutColon(ControlText(this, rowName("lblDescrizione", r)))),
+                   this);
+        m_rows[r].desc->setFocus(Qt::OtherFocusReason);
         return;
     }
     const QString tag = Trim(ui->lblMemory->text());

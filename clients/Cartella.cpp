@@ -9,6 +9,7 @@
 #include "core/RecordArchive.h"
 #include "ui/Seams.h"
 #include "ui/WindowLook.h"
+#include "ui/Widgets.h"
 #include "core/TextRoutines.h"
 #include "ui_Cartella.h"
 
@@ -63,6 +64,6 @@ void TfrmCartella::keyPressEvent(QKeyEvent* e)
 void OpenClientFolder(QWidget* owner, const QString& recordNumber)
 {
     auto* w = new TfrmCartella(owner);
-    w->findChild<QLabel*>(QStringLiteral("lblMemory"))->setText(Trim(recordNumber));
+    SetControlText(w, QStringLiteral("lblMemory"), Trim(recordNumber));
     RunModal(w);
 }

@@ -2,34 +2,17 @@
 
 #include <optional>
 
+#include "core/Cp1252.h"
 #include "core/RecordArchive.h"
 #include "core/TextRoutines.h"
 
-const QString kArchiveErrorText = QStringLiteral(
-    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 const QString kEmptyArchiveText = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QString kRecordUpdatedText =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 const QString kRecordInsertedText = QStringLiteral("La scheda corrente è stata inserita in archivio.");
-const QString kArchiveBusyText =
-    QStringLiteral("Attenzione: l'archivio \u00E8 in uso da un'altra postazione. Riprovare tra qualche istante.");
 const QString kChangedElsewhereText = QStringLiteral(
     "Attenzione: la scheda \u00E8 stata modificata da un'altra postazione dopo essere stata visualizzata. "
     "Salvare comunque le modifiche correnti, sostituendo quelle dell'altra postazione?");
-
-QString ArchiveFailureText(const QString& otherwise, std::exception_ptr failure)
-{
-    if (!failure)
-        return otherwise;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ArchiveBusy&) {
-        return kArchiveBusyText;
-    } catch (...) {
-        return otherwise;
-    }
-}
 
 bool CardView::confirm(const QString&)
 {
@@ -45,6 +28,26 @@ void CardView::setShownRecord(int number, const QByteArray& record)
 {
     m_shownNumber = number;
     m_shownRecord = record;
+}
+
+QString UnstorableCharacterText(const QString& character, const QString& caption)
+{
+    return QStringLiteral("Attenzione: il carattere \u00AB") + character + QStringLiteral("\u00BB del campo \u00AB")
+        + caption
+        + QStringLiteral("\u00BB non pu\u00F2 essere memorizzato in archivio. Sostituirlo con un carattere "
+                         "consentito prima di salvare.");
+}
+
+QString CaptionWithoutColon(const QString& label)
+{
+    const qsizetype colon = label.indexOf(QLatin1Char(':'));
+    return Trim(colon < 0 ? label : label.left(colon));
+}
+
+QString FieldCaptionText(const FieldDef& field)
+{
+    const QString shown = CaptionWithoutColon(QString::fromUtf8(field.caption));
+    return shown.isEmpty() ? QString::fromUtf8(field.name) : shown;
 }
 
 CardProtocol::CardProtocol(const RecordLayout& layout, std::function<QString()> archivePath, CardView& view)
@@ -106,7 +109,7 @@ void CardProtocol::navigate(Step step)
             outcome = Outcome::Loaded;
         }
     } catch (...) {
-        m_view.archiveError(ArchiveFailureText());
+        m_view.archiveError(ArchiveFailureText(std::current_exception()));
         return;
     }
     switch (outcome) {
@@ -127,8 +130,25 @@ void CardProtocol::navigate(Step step)
     }
 }
 
+bool CardProtocol::storable()
+{
+    // A character the code page has no byte for would be stored as "?":
+    // the card is refused instead, before anything is opened.
+    const QStringList values = m_view.values();
+    for (int i = 0; i < values.size() && i < m_layout.fieldCount(); ++i) {
+        const QString character = Cp1252::firstUnencodable(values.at(i));
+        if (!character.isEmpty()) {
+            m_view.unstorableCharacter(i, character);
+            return false;
+        }
+    }
+    return true;
+}
+
 CardProtocol::SaveResult CardProtocol::saveCard(const QString& insertedText, const AppendReviewer& review)
 {
+    if (!storable())
+        return SaveResult::Failed;
     QByteArray record;
     int number = 0;
     bool appended = false;
@@ -170,7 +190,7 @@ CardProtocol::SaveResult CardProtocol::saveCard(const QString& insertedText, con
                     archive.write(number, record);
             }
         } catch (...) {
-            m_view.archiveError(ArchiveFailureText());
+            m_view.archiveError(ArchiveFailureText(std::current_exception()));
             return SaveResult::Failed;
         }
         if (question.isEmpty())

@@ -9,23 +9,25 @@
 #include <exception>
 #include <functional>
 
+#include "core/ArchiveFailure.h"
 #include "core/RecordLayout.h"
 
 class RecordArchive;
 
-extern const QString kArchiveErrorText;
-extern const QString kArchiveBusyText;
 extern const QString kEmptyArchiveText;
 extern const QString kRecordUpdatedText;
 extern const QString kRecordInsertedText;
 extern const QString kChangedElsewhereText;
 
-// The message of an archive command that failed, chosen here for every
-// command: kArchiveBusyText when another workstation kept the archive locked
-// for the whole wait, `otherwise` (the command's own message) for any other
-// failure. Called inside the catch block, or given the failure.
-QString ArchiveFailureText(const QString& otherwise = kArchiveErrorText,
-                           std::exception_ptr failure = std::current_exception());
+// "Attenzione: il carattere «X» del campo «Caption» non può essere
+// memorizzato in archivio. ..." for a character Windows-1252 cannot hold.
+QString UnstorableCharacterText(const QString& character, const QString& caption);
+// A label as messages name it: without its colon (and what follows it, as
+// in "Importo totale: €"), trimmed.
+QString CaptionWithoutColon(const QString& label);
+// The field as messages name it: its caption without the colon, or its name
+// when it has no caption.
+QString FieldCaptionText(const FieldDef& field);
 
 class CardView {
 public:
@@ -39,6 +41,9 @@ public:
     virtual void information(const QString& text) = 0;
     // An archive failure; the text comes from ArchiveFailureText.
     virtual void archiveError(const QString& text) = 0;
+    // Save refused: field `field` holds `character`, which the archive cannot
+    // hold. The card says so and puts the focus on that field.
+    virtual void unstorableCharacter(int field, const QString& character) = 0;
     // A question with Yes and No; true only for Yes. A view that cannot ask
     // answers No, so nothing is written.
     virtual bool confirm(const QString& text);
@@ -82,13 +87,17 @@ public:
     // An update first compares the record on disk with the bytes the card
     // showed: when another workstation changed it meanwhile, the user is
     // asked before it is overwritten (No: Declined, nothing written, the card
-    // as typed). Failed: the archive failed (the card is left as it was).
+    // as typed). Failed: nothing written, for a character the archive cannot
+    // hold or an archive failure (the card is left as it was).
     SaveResult saveCard(const QString& insertedText = kRecordInsertedText, const AppendReviewer& review = {});
     // The same; true when the card was written.
     bool save(const QString& insertedText = kRecordInsertedText)
     {
         return saveCard(insertedText) == SaveResult::Saved;
     }
+    // True when every value of the card can be stored as it is; otherwise the
+    // card is told of the first character that cannot, and nothing else happens.
+    bool storable();
     // Reads record n into the card and sets its label; false on failure (no message).
     bool reopen(int n);
 

@@ -60,10 +60,15 @@ QString decode(const char* data, int length)
 
 bool canEncode(const QString& text)
 {
+    return firstUnencodable(text).isEmpty();
+}
+
+QString firstUnencodable(const QString& text)
+{
     for (char32_t cp : text.toUcs4())
         if (byteFor(cp) < 0)
-            return false;
-    return true;
+            return QString::fromUcs4(&cp, 1);
+    return QString();
 }
 
 }  // namespace Cp1252

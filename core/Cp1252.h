@@ -19,5 +19,8 @@ inline QString decode(const QByteArray& bytes) { return decode(bytes.constData()
 
 // True when every character of the text survives a round trip.
 bool canEncode(const QString& text);
+// The first character the code page cannot hold, whole (a character beyond
+// the 16-bit range keeps both halves), or an empty text when there is none.
+QString firstUnencodable(const QString& text);
 
 }  // namespace Cp1252

@@ -16,8 +16,13 @@ public:
 class ProgramFolder {
 public:
     virtual ~ProgramFolder() = default;
-    // The folder that holds the executable, with a trailing '/'.
+    // The folder that holds the executable, with a trailing '/'; empty when
+    // it cannot be found (the program then says so and stops).
     virtual QString path() const = 0;
+    // The same folder as the file system names it, in bytes, with a trailing
+    // '/'. It differs from path() encoded only for a folder whose name is no
+    // valid UTF-8, which path() names through an open descriptor instead.
+    virtual QByteArray nativePath() const;
 };
 
 class Opener {
@@ -50,6 +55,15 @@ public:
 class TMisc {
 public:
     // Strips one enclosing pair of double quotes and hands the rest to the
-    // opener, a relative path that begins with "-" as "./" + path.
+    // opener, a relative path that begins with "-" as "./" + path. A path in
+    // a program folder that path() names through a descriptor reaches the
+    // opener as a file URL of the folder's own bytes, which other programs
+    // can follow.
     static void Open(const QString& target);
+
+    // An attached or copied document, which names a file of this computer (a
+    // folder of the local network included): an absolute path reaches the
+    // opener as a file URL. Anything else (a web or file URL, a network
+    // address, a relative path, an empty text) is not launched: false.
+    static bool OpenLocalFile(const QString& path);
 };

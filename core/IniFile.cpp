@@ -1,11 +1,15 @@
 #include "core/IniFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/Cp1252.h"
+#include "core/FileLock.h"
 #include "core/SafeFile.h"
 #include "core/TextRoutines.h"
 
@@ -14,6 +18,46 @@ namespace {
 bool sameName(const QString& a, const QString& b)
 {
     return UpperAscii(a) == UpperAscii(b);
+}
+
+// O_NONBLOCK: a pipe planted under the name opens at once instead of waiting
+// for a writer that never comes; it is then refused as no regular file.
+int openNoWait(const QByteArray& native, int flags)
+{
+    int fd;
+    do {
+        fd = ::open(native.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+};
+
+// The content of an open regular file, at most IniFile::kMaxFileBytes.
+QByteArray readCapped(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw IniReadError("not a regular file");
+    QByteArray bytes(IniFile::kMaxFileBytes + 1, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw IniReadError("cannot read");
+        if (got == 0)
+            break;
+        done += got;
+    }
+    if (done > IniFile::kMaxFileBytes)
+        throw IniReadError("file too large");
+    bytes.truncate(done);
+    return bytes;
 }
 
 QString decodeText(const QByteArray& bytes, IniFile::Encoding* encoding)
@@ -53,39 +97,66 @@ QString decodeText(const QByteArray& bytes, IniFile::Encoding* encoding)
     return Cp1252::decode(bytes);
 }
 
-QVector<QString> splitLines(const QString& text)
+// Codes 0 to 32 off both ends, as Trim does, without a copy.
+QStringView trimmed(QStringView s)
 {
-    QVector<QString> lines;
-    QString current;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines.append(current);
-            current.clear();
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        } else {
-            current += c;
-        }
-    }
-    if (!current.isEmpty())
-        lines.append(current);
-    return lines;
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s.at(b).unicode() <= 32)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 32)
+        --e;
+    return s.sliced(b, e - b);
 }
 
 }  // namespace
 
 IniFile::IniFile(const QString& path) : m_path(path)
 {
-    QFile f(path);
-    if (!f.exists())
-        return;
-    if (!f.open(QIODevice::ReadOnly))
+    const int fd = openNoWait(QFile::encodeName(path), O_RDONLY);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return;
         throw IniReadError("cannot open " + path.toStdString());
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw IniReadError("cannot read " + path.toStdString());
-    parse(bytes);
+    }
+    FdCloser closer{fd};
+    parse(readCapped(fd));
+}
+
+void IniFile::update(const QString& path, const std::function<void(IniFile&)>& change)
+{
+    using FileLock::SteadyClock;
+    const QByteArray native = QFile::encodeName(path);
+    const auto deadline = SteadyClock::now() + FileLock::kLockWait;
+    for (;;) {
+        // Read and write: an exclusive fcntl lock needs a file open for writing.
+        const int fd = openNoWait(native, O_RDWR | O_CREAT);
+        if (fd < 0)
+            throw FileWriteError("cannot open " + path.toStdString());
+        FdCloser closer{fd};
+        struct stat locked {};
+        if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode))
+            throw IniReadError("not a regular file");
+        if (!FileLock::lockWhole(fd, F_WRLCK, deadline))
+            throw FileWriteError("settings file locked elsewhere");
+        // The workstation that held the lock may have put a new file in
+        // place meanwhile; the lock taken is then on the old one, which
+        // nobody reads any more. Start again on the file now there.
+        struct stat current {};
+        if (::stat(native.constData(), &current) != 0 || current.st_dev != locked.st_dev
+            || current.st_ino != locked.st_ino) {
+            if (SteadyClock::now() >= deadline)
+                throw FileWriteError("settings file locked elsewhere");
+            continue;
+        }
+        IniFile ini;
+        ini.m_path = path;
+        ini.parse(readCapped(fd));
+        change(ini);
+        // Renamed over the locked file; the lock goes only once the new file is in place.
+        ini.release();
+        return;
+    }
 }
 
 IniFile IniFile::fromBytes(const QByteArray& bytes)
@@ -98,19 +169,25 @@ IniFile IniFile::fromBytes(const QByteArray& bytes)
 void IniFile::parse(const QByteArray& bytes)
 {
     m_sections.clear();
+    m_index.clear();
     const QString text = decodeText(bytes, &m_encoding);
+    const QStringView all(text);
     Section* current = nullptr;
-    for (const QString& raw : splitLines(text)) {
-        const QString line = Trim(raw);
+    // One pass over the text; a line ends at CR, LF or CR LF.
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = start;
+        while (end < all.size() && all.at(end) != QLatin1Char('\r') && all.at(end) != QLatin1Char('\n'))
+            ++end;
+        const QStringView line = trimmed(all.sliced(start, end - start));
+        start = end + 1;
+        if (end + 1 < all.size() && all.at(end) == QLatin1Char('\r') && all.at(end + 1) == QLatin1Char('\n'))
+            ++start;
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')) && line.size() >= 2) {
-            const QString name = Trim(line.mid(1, line.size() - 2));
-            current = findSection(name);
-            if (!current) {
-                m_sections.append(Section{name, {}});
-                current = &m_sections.last();
-            }
+        if (line.size() >= 2 && line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            const QString name = trimmed(line.sliced(1, line.size() - 2)).toString();
+            current = &sectionNamed(name);
             continue;
         }
         if (!current)
@@ -119,29 +196,32 @@ void IniFile::parse(const QByteArray& bytes)
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq >= 0) {
             l.entry = true;
-            l.key = Trim(line.left(eq));
-            l.value = Trim(line.mid(eq + 1));
+            l.key = trimmed(line.first(eq)).toString();
+            l.value = trimmed(line.sliced(eq + 1)).toString();
         } else {
-            l.text = line;
+            l.text = line.toString();
         }
-        current->lines.append(l);
+        current->lines.append(std::move(l));
     }
 }
 
-IniFile::Section* IniFile::findSection(const QString& name)
-{
-    for (Section& s : m_sections)
-        if (sameName(s.name, name))
-            return &s;
-    return nullptr;
-}
-
+// Sections are found through an index of folded names, so a file of many
+// sections never compares each header with every section before it.
 const IniFile::Section* IniFile::findSection(const QString& name) const
 {
-    for (const Section& s : m_sections)
-        if (sameName(s.name, name))
-            return &s;
-    return nullptr;
+    const auto it = m_index.find(UpperAscii(name));
+    return it == m_index.end() ? nullptr : &m_sections.at(it->second);
+}
+
+IniFile::Section& IniFile::sectionNamed(const QString& name)
+{
+    QString folded = UpperAscii(name);
+    const auto it = m_index.lower_bound(folded);
+    if (it != m_index.end() && it->first == folded)
+        return m_sections[it->second];
+    m_index.emplace_hint(it, std::move(folded), m_sections.size());
+    m_sections.append(Section{name, {}});
+    return m_sections.last();
 }
 
 QString IniFile::read(const QString& section, const QString& key, const QString& defaultValue) const
@@ -149,8 +229,9 @@ QString IniFile::read(const QString& section, const QString& key, const QString&
     const Section* s = findSection(section);
     if (!s)
         return defaultValue;
+    const QString wanted = UpperAscii(key);
     for (const Line& l : s->lines)
-        if (l.entry && sameName(l.key, key))
+        if (l.entry && UpperAscii(l.key) == wanted)
             return l.value;
     return defaultValue;
 }
@@ -160,11 +241,7 @@ void IniFile::write(const QString& section, const QString& key, const QString& v
     QString v = value;
     v.replace(QLatin1Char('\r'), QLatin1Char(' '));
     v.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    Section* s = findSection(section);
-    if (!s) {
-        m_sections.append(Section{section, {}});
-        s = &m_sections.last();
-    }
+    Section* s = &sectionNamed(section);
     for (Line& l : s->lines) {
         if (l.entry && sameName(l.key, key)) {
             l.value = v;
@@ -208,5 +285,9 @@ QByteArray IniFile::writtenForm() const
 
 void IniFile::release()
 {
-    WriteFileSafely(m_path, writtenForm());
+    const QByteArray bytes = writtenForm();
+    // Never leave a file that would not be read back.
+    if (bytes.size() > kMaxFileBytes)
+        throw FileWriteError("settings would exceed the size read back");
+    WriteFileSafely(m_path, bytes);
 }

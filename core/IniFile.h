@@ -1,11 +1,14 @@
-// The INI text form of the password file and of "Varlendo.ini": the whole
-// file is read at open and written back whole, through a temporary file, at
-// release. Our own class because QSettings writes a different form.
+// The INI text form of the password file and of "Varlendo.ini". Reading never
+// writes; a change is a read-modify-write of the whole file under an
+// exclusive lock, written through a temporary file. Our own class because
+// QSettings writes a different form.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+#include <functional>
+#include <map>
 #include <stdexcept>
 
 class IniReadError : public std::runtime_error {
@@ -17,8 +20,14 @@ class IniFile {
 public:
     enum class Encoding { Utf8, Utf16LE, Utf16BE };
 
-    // Reads the whole file. A missing file gives an empty image; a file that
-    // exists but cannot be read throws IniReadError.
+    // Both files hold a few short entries; a larger file is not one of them
+    // and is not read.
+    static constexpr qint64 kMaxFileBytes = 64 * 1024;
+
+    // Reads the file, never waiting: only a regular file (a pipe or a device
+    // planted under the name is refused at once), at most kMaxFileBytes. A
+    // missing file gives an empty image; anything else that cannot be read
+    // throws IniReadError.
     explicit IniFile(const QString& path);
 
     // Section and key are matched with ASCII letters folded.
@@ -28,10 +37,20 @@ public:
     // value would split the entry, so CR and LF become blanks.
     void write(const QString& section, const QString& key, const QString& value);
 
-    // Writes the whole image back in the written form, whether or not anything
-    // changed (the file is created when missing). Throws FileWriteError; a
-    // failed write leaves the old file whole.
+    // Writes the whole image to its path in the written form (the file is
+    // created when missing). Throws FileWriteError, also when the written
+    // form would be larger than is read back; a failed write leaves the old
+    // file whole. No lock: for a file only one command at a time changes.
     void release();
+
+    // Read-modify-write for a file that several workstations change: under an
+    // exclusive fcntl lock on the file (waited for as the archives wait), the
+    // current file is read as the constructor reads it, `change` edits the
+    // image, and the whole file is written back through a temporary file
+    // before the lock is let go. A missing file is created. Throws
+    // IniReadError when the file cannot be read and FileWriteError when it
+    // cannot be locked or written; the old file then stays as it was.
+    static void update(const QString& path, const std::function<void(IniFile&)>& change);
 
     // The bytes release() writes.
     QByteArray writtenForm() const;
@@ -56,10 +75,12 @@ private:
         QString name;
         QVector<Line> lines;
     };
-    Section* findSection(const QString& name);
     const Section* findSection(const QString& name) const;
+    // The section of that name, added at the end when there is none.
+    Section& sectionNamed(const QString& name);
 
     QString m_path;
     Encoding m_encoding = Encoding::Utf8;
-    QVector<Section> m_sections;
+    QVector<Section> m_sections;        // in file order
+    std::map<QString, qsizetype> m_index;  // folded name -> position in m_sections
 };

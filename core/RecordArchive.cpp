@@ -10,16 +10,16 @@
 #include <thread>
 #include <unistd.h>
 
+#include "core/FileLock.h"
 #include "core/SafeFile.h"
 #include "core/TextRoutines.h"
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-// How long another workstation's lock is waited for, in short retries.
-constexpr auto kLockWait = std::chrono::milliseconds(2000);
-constexpr auto kLockRetry = std::chrono::milliseconds(20);
+using FileLock::kLockWait;
+using FileLock::Lock;
+using FileLock::tryLockWhole;
 
 // Journal: "VLJ1", the record number and the record size (32-bit little
 // endian), the record's new bytes, then a CRC-32 of everything before it.
@@ -42,31 +42,6 @@ int openExisting(const QByteArray& native)
 }
 
 thread_local SteadyClock::duration t_lastLockHeld{};
-
-enum class Lock { Taken, Busy, Failed };
-
-// Non-blocking attempts until the deadline: a lock kept by another
-// workstation (or a hung one) must never freeze this one.
-Lock lockWhole(int fd, short type, SteadyClock::time_point deadline)
-{
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 0;  // the whole file, however it grows
-    for (;;) {
-        if (::fcntl(fd, F_SETLK, &fl) == 0)
-            return Lock::Taken;
-        if (errno == EINTR)
-            continue;
-        if (errno != EACCES && errno != EAGAIN)
-            return Lock::Failed;
-        const auto now = SteadyClock::now();
-        if (now >= deadline)
-            return Lock::Busy;
-        std::this_thread::sleep_for(std::min<SteadyClock::duration>(kLockRetry, deadline - now));
-    }
-}
 
 quint32 crc32(const char* data, qint64 size)
 {
@@ -160,7 +135,7 @@ RecordArchive::RecordArchive(const QString& path, int recordSize, Access access)
     // A lock that stays with another workstation for the whole wait is told
     // apart from every other failure: the user is told to try again.
     const auto lock = [&](short type, SteadyClock::time_point deadline) {
-        switch (lockWhole(m_fd, type, deadline)) {
+        switch (tryLockWhole(m_fd, type, deadline)) {
         case Lock::Taken:
             return;
         case Lock::Busy:
@@ -191,7 +166,7 @@ RecordArchive::RecordArchive(const QString& path, int recordSize, Access access)
             close();
             throw;
         }
-        if (!writer && lockWhole(m_fd, F_RDLCK, deadline) != Lock::Taken)  // a downgrade: never waits
+        if (!writer && tryLockWhole(m_fd, F_RDLCK, deadline) != Lock::Taken)  // a downgrade: never waits
             giveUp("archive cannot be locked");
     }
 }

@@ -231,24 +231,27 @@ FeeSummary SummariseFees(const FeeRequest& request, const QVector<QByteArray>& r
     return selection.finish();
 }
 
-FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request, int recordsPerPart)
+int FeeReadParts()
+{
+    return qBound(1, int(std::thread::hardware_concurrency()), kMaxParts);
+}
+
+FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request, int wantedParts, int recordsPerPart)
 {
     // A large archive is read in a few parts at once, each part chosen and
     // summed on its own, then joined in archive order: the same lines and
-    // total as reading it in one go, in a fraction of the time. The size
-    // tells how many parts; the count read under the lock is what is used.
-    const int size = ServiceLayout().size();
-    const qint64 likely = QFileInfo(path).size() / size;
-    const int cores = int(std::thread::hardware_concurrency());
+    // total as reading it in one go, in a fraction of the time. Only what the
+    // selection, the total and the lines read is copied under the lock
+    // (the file's size tells how many parts to read it in); everything else
+    // is done after it is released, on the count read under the lock.
     const int perPart = qMax(1, recordsPerPart);
-    const int parts = likely >= perPart * 2 ? int(qBound(qint64(1), qMin(qint64(cores), likely / perPart), qint64(kMaxParts))) : 1;
-    // What the selection, the total and the lines read, copied under the
-    // lock; everything else is done after it is released.
+    const qint64 likely = QFileInfo(path).size() / ServiceLayout().size();
     QVector<int> fields = {Service::CodFisc, Service::Tipologia, Service::DataRic, Service::Tariffa};
     for (const LinePart& part : ServiceLineFormat())
         fields += part.fields;
-    const ArchiveCopy archive(path, ServiceLayout(), fields, parts);
+    const ArchiveCopy archive(path, ServiceLayout(), fields, int(qMax(qint64(1), qMin(qint64(wantedParts), likely / perPart))));
     const int count = archive.count();
+    const int parts = qMax(1, qMin(wantedParts, count / perPart));
     std::vector<FeeSelection> selections(static_cast<size_t>(parts), FeeSelection(request));
     std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
     auto readPart = [&](int part) {

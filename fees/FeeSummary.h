@@ -69,11 +69,14 @@ struct FeeSummary {
 FeeSummary SummariseFees(const FeeRequest& request, const QVector<QByteArray>& records);
 // The same over the archive at `path`, created empty when absent. Throws
 // ArchiveError when it cannot be opened or read. The archive's lock is held
-// only while its bytes are copied. An archive of at least twice
-// `recordsPerPart` records is gone through in up to four parts at once.
+// only while its bytes are copied. The archive is read and gone through in
+// `parts` parts at once, each of at least `recordsPerPart` records (fewer
+// parts for a small archive).
 constexpr int kFeeRecordsPerPart = 8000;
-FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request,
+FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request, int parts,
                                int recordsPerPart = kFeeRecordsPerPart);
+// How many parts this machine reads at once: one per processor, at most four.
+int FeeReadParts();
 
 // What the user is told about the skipped records (empty for none).
 QString SkippedFeesText(int skipped);

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "clients/TrovaClienti.h"
-#include "core/CardProtocol.h"
+#include "core/ArchiveFailure.h"
 #include "core/Env.h"
 #include "core/TextRoutines.h"
 #include "fees/FeeSummary.h"
@@ -59,6 +59,7 @@ TfrmMenuRiepCosti::TfrmMenuRiepCosti(QWidget* parent) : QWidget(parent), ui(new 
     ui->lblDataFine->hide();
     connect(ui->impCliente, &ClickLabel::clicked, this, &TfrmMenuRiepCosti::impClienteClick);
     connect(ui->btnVisualizza, &QPushButton::pressed, this, &TfrmMenuRiepCosti::btnVisualizzaMouseDown);
+    OnPressWithoutClick(ui->btnVisualizza, [this] { ui->lblAttendere->hide(); });
     connect(ui->btnVisualizza, &QPushButton::clicked, this, &TfrmMenuRiepCosti::btnVisualizzaClick);
     connect(ui->btnEsci, &QPushButton::clicked, this, &TfrmMenuRiepCosti::btnEsciClick);
     // The year labels follow the year however it changes (typed or pasted).
@@ -92,8 +93,8 @@ void TfrmMenuRiepCosti::FormShow()
 void TfrmMenuRiepCosti::txtAnnoChange()
 {
     const QString year = Trim(ui->txtAnno->text());
-    ui->lblAnnoInizio->setText(year);
-    ui->lblAnnoFine->setText(year);
+    SetControlText(this, QStringLiteral("lblAnnoInizio"), year);
+    SetControlText(this, QStringLiteral("lblAnnoFine"), year);
 }
 
 void TfrmMenuRiepCosti::impClienteClick()
@@ -114,8 +115,8 @@ void TfrmMenuRiepCosti::btnVisualizzaClick()
     const FeeRangeCheck check = CheckFeeRange({ui->txtAnno->text(), ui->txtGiornoInizio->currentText(),
                                                ui->txtMeseInizio->currentText(), ui->txtGiornoFine->currentText(),
                                                ui->txtMeseFine->currentText()});
-    ui->lblDataInizio->setText(check.startText);
-    ui->lblDataFine->setText(check.endText);
+    SetControlText(this, QStringLiteral("lblDataInizio"), check.startText);
+    SetControlText(this, QStringLiteral("lblDataFine"), check.endText);
     if (!check.ok) {
         ui->lblAttendere->hide();
         if (check.plain)
@@ -128,11 +129,11 @@ void TfrmMenuRiepCosti::btnVisualizzaClick()
         return;
     }
     // The year is four digits (checked above), so the path stays in the program folder.
-    ui->lblFile->setText(Env::programFile(ui->txtAnno->text() + kServiceArchiveExtension));
+    SetControlText(this, QStringLiteral("lblFile"), Env::programFile(ui->txtAnno->text() + kServiceArchiveExtension));
 
     auto* summary = new TfrmRiepCosti(this);
     if (!summary->prepare()) {
-        const QString text = ArchiveFailureText(kNotAccessible, summary->failure());
+        const QString text = ArchiveFailureText(summary->failure(), kNotAccessible);
         delete summary;
         ui->lblAttendere->hide();
         msgPlain(text, this);

@@ -55,16 +55,17 @@ bool TfrmRiepCosti::prepare()
     request.start = TextToDate(Trim(filterText("lblDataInizio")));
     request.end = TextToDate(Trim(filterText("lblDataFine")));
     try {
-        m_summary = SummariseFeeArchive(Trim(filterText("lblFile")), request);
+        m_summary = SummariseFeeArchive(Trim(filterText("lblFile")), request, FeeReadParts());
     } catch (...) {
         m_failure = std::current_exception();
         return false;
     }
-    ui->lblConta->setText(QString::number(m_summary.filled));
+    SetControlText(this, QStringLiteral("lblConta"), QString::number(m_summary.filled));
+    // The tax code is typed or picked: shown as text, never as markup.
     const QString taxCode = Trim(request.taxCode);
-    ui->titTipologia->setText(taxCode.isEmpty() ? QStringLiteral("- - -") : taxCode);
-    ui->lblIntervallo->setText(m_summary.interval);
-    ui->lblTotCosti->setText(m_summary.total);
+    SetControlText(this, QStringLiteral("titTipologia"), taxCode.isEmpty() ? QStringLiteral("- - -") : taxCode);
+    SetControlText(this, QStringLiteral("lblIntervallo"), m_summary.interval);
+    SetControlText(this, QStringLiteral("lblTotCosti"), m_summary.total);
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "protocol/ProtocolHelp.h"
 #include "protocol/ProtocolLists.h"
-#include "protocol/Protocollo.h"
+#include "protocol/ProtocolWindowState.h"
 #include "ui/Seams.h"
 #include "ui/WindowLook.h"
 #include "ui_ExpProtocollo.h"

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 
-#include "core/IniFile.h"
 #include "core/TextRoutines.h"
 #include "protocol/ProtocolSettings.h"
 #include "ui/CardInput.h"
@@ -59,7 +58,7 @@ void TfrmNumerazione::FormShow()
                        SetControlText(this, QStringLiteral("txtInizio"), s.start);
                        ui->chkTipo->setChecked(s.yearFlag == QStringLiteral("S\u00EC"));
                    } else {
-                       IniFile(ProtocolSettingsPath()).release();
+                       (void)ReadNumbering(ProtocolSettingsPath());
                    }
                },
                this);
@@ -92,7 +91,7 @@ void TfrmNumerazione::btnApplicaClick()
                                             WriteNumbering(ProtocolSettingsPath(), Trim(ui->txtInizio->text()),
                                                            ui->chkTipo->isChecked());
                                         else
-                                            IniFile(ProtocolSettingsPath()).release();
+                                            RewriteSettings(ProtocolSettingsPath());
                                     },
                                     this);
     if (written)

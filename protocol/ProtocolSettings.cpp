@@ -26,34 +26,35 @@ QString ProtocolSettingsPath()
 
 NumberingSettings ReadNumbering(const QString& path)
 {
-    IniFile ini(path);
-    NumberingSettings s{ini.read(kNumbering, kStart), ini.read(kNumbering, kYearFlag)};
-    ini.release();
-    return s;
+    const IniFile ini(path);
+    return {ini.read(kNumbering, kStart), ini.read(kNumbering, kYearFlag)};
 }
 
 void WriteNumbering(const QString& path, const QString& start, bool yearFlag)
 {
-    IniFile ini(path);
-    ini.write(kNumbering, kStart, Trim(start));
-    ini.write(kNumbering, kYearFlag, yearFlag ? kYes : QStringLiteral("No"));
-    ini.release();
+    IniFile::update(path, [&](IniFile& ini) {
+        ini.write(kNumbering, kStart, Trim(start));
+        ini.write(kNumbering, kYearFlag, yearFlag ? kYes : QStringLiteral("No"));
+    });
 }
 
 OfficeOperator ReadOfficeOperator(const QString& path)
 {
-    IniFile ini(path);
-    OfficeOperator v{ini.read(kCard, kOffice), ini.read(kCard, kOperator)};
-    ini.release();
-    return v;
+    const IniFile ini(path);
+    return {ini.read(kCard, kOffice), ini.read(kCard, kOperator)};
 }
 
 void WriteOfficeOperator(const QString& path, const OfficeOperator& values)
 {
-    IniFile ini(path);
-    ini.write(kCard, kOffice, Trim(values.office));
-    ini.write(kCard, kOperator, Trim(values.operatorName));
-    ini.release();
+    IniFile::update(path, [&](IniFile& ini) {
+        ini.write(kCard, kOffice, Trim(values.office));
+        ini.write(kCard, kOperator, Trim(values.operatorName));
+    });
+}
+
+void RewriteSettings(const QString& path)
+{
+    IniFile::update(path, [](IniFile&) {});
 }
 
 QString NormalizeStartNumber(const QString& text)

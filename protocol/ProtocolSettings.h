@@ -1,7 +1,7 @@
 // The register's settings in "Varlendo.ini": where numbering starts, whether
 // the year follows the number, and the office and operator last used on the
-// card. Every use reads the whole file and writes it back whole, also after
-// reading only, so a missing file comes into being at its first use.
+// card. Reading only reads; a write changes its own keys in the file as it is
+// now, under a lock, so two workstations never put back each other's values.
 #pragma once
 
 #include <QDate>
@@ -16,8 +16,9 @@ struct NumberingSettings {
     QString yearFlag;  // "Indicazione Anno Solare", as stored
 };
 
-// Each throws IniReadError when the file cannot be read and FileWriteError
-// when it cannot be written back.
+// Each throws IniReadError when the file cannot be read (also a file that is
+// not a regular one, or larger than IniFile::kMaxFileBytes) and
+// FileWriteError when it cannot be locked or written back.
 NumberingSettings ReadNumbering(const QString& path);
 void WriteNumbering(const QString& path, const QString& start, bool yearFlag);
 
@@ -27,6 +28,8 @@ struct OfficeOperator {
 };
 OfficeOperator ReadOfficeOperator(const QString& path);
 void WriteOfficeOperator(const QString& path, const OfficeOperator& values);
+// Writes the file back as it is, in its written form (created when missing).
+void RewriteSettings(const QString& path);
 
 // The start-number edit's text when it is left: empty or not a number gives
 // "1"; otherwise the number rounded half up to a whole one, never below 1.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "clients/AllegaCartella.h"
+#include "core/ArchiveFailure.h"
 #include "core/Env.h"
 #include "core/RecordArchive.h"
 #include "core/TextRoutines.h"
@@ -114,11 +115,6 @@ QString TfrmProtocollo::archivePath() const
     return Trim(ui->lblFile->text());
 }
 
-QString ProtocolArchivePath()
-{
-    return Trim(ControlText(FindWindow(QStringLiteral("TfrmProtocollo")), QStringLiteral("lblFile")));
-}
-
 void TfrmProtocollo::FormShow()
 {
     RunGuarded(QStringLiteral("lettura delle impostazioni dal file ") + kSettingsName,
@@ -150,8 +146,9 @@ void TfrmProtocollo::cmdNuovoClick()
 {
     try {
         const NumberingSettings settings = ReadNumbering(ProtocolSettingsPath());
-        ui->lblInizio->setText(Trim(settings.start).isEmpty() ? QStringLiteral("1") : Trim(settings.start));
-        ui->lblSolare->setText(settings.yearFlag);
+        SetControlText(this, QStringLiteral("lblInizio"),
+                       Trim(settings.start).isEmpty() ? QStringLiteral("1") : Trim(settings.start));
+        SetControlText(this, QStringLiteral("lblSolare"), settings.yearFlag);
         int count = 0;
         {
             RecordArchive archive(archivePath(), ProtocolLayout().size(), RecordArchive::Access::Read);
@@ -168,7 +165,7 @@ void TfrmProtocollo::cmdNuovoClick()
         ui->txtDataReg->setText(DateToText(today));
         ui->txtCategoria->setFocus();
     } catch (...) {
-        msgError(ArchiveFailureText(), this);
+        msgError(ArchiveFailureText(std::current_exception()), this);
     }
 }
 

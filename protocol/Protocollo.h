@@ -60,7 +60,3 @@ private:
 };
 
 extern TfrmProtocollo* frmProtocollo;
-
-// The archive of the protocol card's global instance, for the windows the
-// card opens (search, summary, export).
-QString ProtocolArchivePath();

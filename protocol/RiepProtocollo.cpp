@@ -6,7 +6,7 @@
 #include "core/TextRoutines.h"
 #include "protocol/ProtocolHelp.h"
 #include "protocol/ProtocolLists.h"
-#include "protocol/Protocollo.h"
+#include "protocol/ProtocolWindowState.h"
 #include "ui/CardInput.h"
 #include "ui/Seams.h"
 #include "ui/Widgets.h"

@@ -1,6 +1,5 @@
 #include "protocol/StampaProtocollo.h"
 
-#include "core/TextRoutines.h"
 #include "ui/Seams.h"
 #include "ui/Widgets.h"
 #include "ui/WindowSet.h"
@@ -22,7 +21,8 @@ DocumentSheet ProtocolSheet()
         {QStringLiteral("Oggetto:"), QStringLiteral("txtOggetto")},
         {QStringLiteral("Data spedizione:"), QStringLiteral("txtDataSpe")},
         {QStringLiteral("Data ricezione:"), QStringLiteral("txtDataRic")},
-        {QStringLiteral("Formato:"), QStringLiteral("txtFormato")},
+        {QStringLiteral("Formato:"), QStringLiteral("txtFormato"), QStringLiteral("  -  N. pagine: "),
+         QStringLiteral("txtPagine")},
         {QStringLiteral("Riferimenti:"), QStringLiteral("txtRiferimenti")},
         {QStringLiteral("Mittente:"), QStringLiteral("txtMittente")},
         {QStringLiteral("Recapito mittente:"), QStringLiteral("txtRecapitoMit")},
@@ -30,13 +30,7 @@ DocumentSheet ProtocolSheet()
         {QStringLiteral("Recapito destinatario:"), QStringLiteral("txtRecapitoDes")},
         {QStringLiteral("Note:"), QStringLiteral("txtNote")},
     };
-    s.value = [](const QString& memo) {
-        const QWidget* card = FindWindow(QStringLiteral("TfrmProtocollo"));
-        const QString text = Trim(ControlText(card, memo));
-        if (memo == QLatin1String("txtFormato"))
-            return text + QStringLiteral("  -  N. pagine: ") + Trim(ControlText(card, QStringLiteral("txtPagine")));
-        return text;
-    };
+    s.value = [](const QString& memo) { return ControlText(FindWindow(QStringLiteral("TfrmProtocollo")), memo); };
     return s;
 }
 

@@ -2,7 +2,7 @@
 
 #include "protocol/ProtocolLists.h"
 #include "protocol/ProtocolRecord.h"
-#include "protocol/Protocollo.h"
+#include "protocol/ProtocolWindowState.h"
 #include "ui/Seams.h"
 #include "ui/Widgets.h"
 #include "ui/WindowLook.h"

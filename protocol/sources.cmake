@@ -5,6 +5,6 @@ list(APPEND VARLENDO_CORE_SOURCES
   protocol/ProtocolHelp.cpp protocol/ProtocolNumbering.cpp
 )
 list(APPEND VARLENDO_GUI_SOURCES
-  protocol/MenuProtocollo.cpp protocol/Protocollo.cpp protocol/Numerazione.cpp protocol/TrovaProtocollo.cpp
+  protocol/ProtocolWindowState.cpp protocol/MenuProtocollo.cpp protocol/Protocollo.cpp protocol/Numerazione.cpp protocol/TrovaProtocollo.cpp
   protocol/RiepProtocollo.cpp protocol/ExpProtocollo.cpp protocol/StampaProtocollo.cpp
 )

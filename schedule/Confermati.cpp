@@ -1,9 +1,8 @@
 #include "schedule/Confermati.h"
 
-#include "schedule/Scadenzario.h"
 #include "schedule/ScheduleLists.h"
 #include "schedule/ScheduleRecord.h"
-#include "schedule/TrovaScadenzario.h"
+#include "schedule/ScheduleWindowState.h"
 #include "ui/SearchWindow.h"
 #include "ui/Seams.h"
 #include "ui_Confermati.h"

@@ -1,9 +1,9 @@
 #include "schedule/ExpGiornaliere.h"
 
 #include "core/Env.h"
-#include "schedule/Scadenzario.h"
 #include "schedule/ScheduleHelp.h"
 #include "schedule/ScheduleLists.h"
+#include "schedule/ScheduleWindowState.h"
 #include "ui/Seams.h"
 #include "ui_ExpGiornaliere.h"
 

@@ -1,7 +1,6 @@
 #include "schedule/ExpImminenti.h"
 
 #include "core/Env.h"
-#include "schedule/Scadenzario.h"
 #include "schedule/ScheduleHelp.h"
 #include "schedule/ScheduleLists.h"
 #include "ui/Seams.h"

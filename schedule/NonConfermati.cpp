@@ -1,9 +1,8 @@
 #include "schedule/NonConfermati.h"
 
-#include "schedule/Scadenzario.h"
 #include "schedule/ScheduleLists.h"
 #include "schedule/ScheduleRecord.h"
-#include "schedule/TrovaScadenzario.h"
+#include "schedule/ScheduleWindowState.h"
 #include "ui/SearchWindow.h"
 #include "ui/Seams.h"
 #include "ui_NonConfermati.h"

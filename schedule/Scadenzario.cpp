@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "clients/TrovaClienti.h"
+#include "core/ArchiveFailure.h"
 #include "core/Env.h"
 #include "core/RecordArchive.h"
 #include "core/TextRoutines.h"
@@ -135,18 +136,6 @@ void setCombo(QComboBox* c, const QString& text)
 
 }  // namespace
 
-QString ScheduleOpenArchive()
-{
-    return Trim(ControlText(FindWindow(QStringLiteral("TfrmScadenzario")), QStringLiteral("lblFile")));
-}
-
-QDate ScheduleCalendarDate()
-{
-    QWidget* w = FindWindow(QStringLiteral("TfrmScadenzario"));
-    const auto* calendar = w ? w->findChild<QCalendarWidget*>(QStringLiteral("calAppuntamenti")) : nullptr;
-    return calendar ? calendar->selectedDate() : Env::clock().today();
-}
-
 TfrmScadenzario::TfrmScadenzario(QWidget* parent)
     : CardWindow(parent),
       ui(new Ui::TfrmScadenzario),
@@ -188,6 +177,16 @@ TfrmScadenzario::TfrmScadenzario(QWidget* parent)
     };
     for (const auto& c : clicks)
         connect(c.first, &ClickLabel::clicked, this, c.second);
+    // The day and month lists read the selected date: it moves with the month
+    // on screen (arrows, month menu, year), to the same day or to the month's
+    // last day when it has fewer, so the lists follow what the user sees.
+    connect(ui->calAppuntamenti, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        const QDate selected = ui->calAppuntamenti->selectedDate();
+        if (selected.year() == year && selected.month() == month)
+            return;
+        const int last = QDate(year, month, 1).daysInMonth();
+        ui->calAppuntamenti->setSelectedDate(QDate(year, month, qMin(selected.day(), last)));
+    });
     FormCreate();
 }
 
@@ -236,9 +235,16 @@ void TfrmScadenzario::runReminder()
         Seams::sound().play(Env::programFile(QStringLiteral("Avviso.mp3")));
         break;
     case ReminderScan::None:
-        ui->imgAssenti->show();
-        ui->imgPresenti->hide();
-        ui->btnOK->setEnabled(false);
+        if (scan.damaged > 0) {
+            // Records that could not be checked: "nothing due" would be a guess.
+            ui->imgAssenti->hide();
+            ui->imgPresenti->hide();
+            ui->btnOK->setEnabled(true);
+        } else {
+            ui->imgAssenti->show();
+            ui->imgPresenti->hide();
+            ui->btnOK->setEnabled(false);
+        }
         break;
     case ReminderScan::Unreadable:
         // Neither signal: the archive could not tell whether anything is due.
@@ -246,8 +252,10 @@ void TfrmScadenzario::runReminder()
         ui->imgPresenti->hide();
         ui->btnOK->setEnabled(true);
         msgPlain(kReminderUnreadableText, this);
-        break;
+        return;
     }
+    if (scan.damaged > 0)
+        msgWarning(SkippedReminderText(scan.damaged), this);
 }
 
 void TfrmScadenzario::btnApriClick()
@@ -363,7 +371,7 @@ void TfrmScadenzario::cmdDuplicaClick()
         RecordArchive archive(archivePath(), ScheduleLayout().size(), RecordArchive::Access::Read);
         archive.close();
     } catch (...) {
-        m_binding.archiveError(ArchiveFailureText());
+        m_binding.archiveError(ArchiveFailureText(std::current_exception()));
         return;
     }
     ui->lblPosizione->clear();

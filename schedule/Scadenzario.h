@@ -72,12 +72,6 @@ private:
 
 extern TfrmScadenzario* frmScadenzario;
 
-// What the schedule's other windows read from the schedule window of the
-// set: the open year's archive (trimmed) and the calendar's date (today
-// when the window is not there).
-QString ScheduleOpenArchive();
-QDate ScheduleCalendarDate();
-
 // "Attenzione: non è stato possibile leggere l'archivio delle scadenze..."
 extern const QString kReminderUnreadableText;
 // "La scheda corrente è stata salvata in archivio."

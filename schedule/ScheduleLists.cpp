@@ -233,6 +233,20 @@ ReminderScan ScanReminder(const QString& archivePath, const QDate& today)
     return scan;
 }
 
+QString SkippedReminderText(int damaged)
+{
+    if (damaged <= 0)
+        return QString();
+    if (damaged == 1)
+        return QStringLiteral("Attenzione: 1 scheda dell'archivio delle scadenze dell'anno in corso non \u00E8 stata "
+                              "controllata perch\u00E9 la data di scadenza o i giorni di preavviso indicati non sono "
+                              "validi: un'eventuale scadenza imminente in questa scheda non \u00E8 segnalata.");
+    return QStringLiteral("Attenzione: ") + QString::number(damaged)
+        + QStringLiteral(" schede dell'archivio delle scadenze dell'anno in corso non sono state controllate "
+                         "perch\u00E9 la data di scadenza o i giorni di preavviso indicati non sono validi: le "
+                         "eventuali scadenze imminenti in queste schede non sono segnalate.");
+}
+
 const LineFormat& ScheduleLineFormat()
 {
     static const LineFormat format = {

@@ -28,6 +28,9 @@ struct ReminderScan {
 };
 // Opens the archive (an absent one is created empty) and reads every record.
 ReminderScan ScanReminder(const QString& archivePath, const QDate& today);
+// What the user is told about the records the reminder could not check
+// (empty for none).
+QString SkippedReminderText(int damaged);
 
 // Reason 35, date 10, time 5, client 30, service code 20, tariff.
 const LineFormat& ScheduleLineFormat();

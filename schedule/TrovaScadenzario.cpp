@@ -1,21 +1,13 @@
 #include "schedule/TrovaScadenzario.h"
 
-#include "schedule/Scadenzario.h"
 #include "schedule/ScheduleLists.h"
 #include "schedule/ScheduleRecord.h"
+#include "schedule/ScheduleWindowState.h"
 #include "ui/Seams.h"
 #include "ui/Widgets.h"
 #include "ui_TrovaScadenzario.h"
 
 TfrmTrovaScadenzario* frmTrovaScadenzario = nullptr;
-
-const HandOverTable& ScheduleHandOver()
-{
-    static const HandOverTable table = {
-        {QStringLiteral("Scadenzario"), "TfrmScadenzario", true, {}},
-    };
-    return table;
-}
 
 TfrmTrovaScadenzario::TfrmTrovaScadenzario(QWidget* parent)
     : SearchDialog(parent), ui(new Ui::TfrmTrovaScadenzario)

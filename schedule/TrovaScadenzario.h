@@ -23,9 +23,5 @@ private:
 
 extern TfrmTrovaScadenzario* frmTrovaScadenzario;
 
-// The one tag of the schedule's lists and search: the whole record and its
-// number into the schedule card.
-const HandOverTable& ScheduleHandOver();
-
 // The card's search button.
 void OpenScheduleSearch(QWidget* owner);

@@ -1,5 +1,9 @@
 #include "services/ServiceRecord.h"
 
+#include <QFileInfo>
+
+#include "core/TextRoutines.h"
+
 const QString kServiceArchiveExtension = QStringLiteral(".ser");
 
 const RecordLayout& ServiceLayout()
@@ -31,4 +35,24 @@ const RecordLayout& ServiceLayout()
         {"Desc03", 250, "lblDesc03", ""},
     });
     return layout;
+}
+
+int ServiceArchiveYear(const QString& archivePath)
+{
+    const QString name = QFileInfo(Trim(archivePath)).completeBaseName();
+    return name.size() == 4 && IsStrANumber(name) ? name.toInt() : 0;
+}
+
+bool RequestOutsideArchiveYear(const QString& requestDate, const QString& archivePath)
+{
+    const QDate date = TextToDate(Trim(requestDate));
+    const int year = ServiceArchiveYear(archivePath);
+    return date.isValid() && year > 0 && date.year() != year;
+}
+
+QString RequestOutsideYearText(int year)
+{
+    return QStringLiteral("Attenzione: la data di richiesta non appartiene all'anno dell'archivio aperto (")
+        + QString::number(year).rightJustified(4, QLatin1Char('0'))
+        + QStringLiteral("): il servizio non comparir\u00E0 nel riepilogo dei costi. Salvare comunque?");
 }

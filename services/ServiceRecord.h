@@ -39,6 +39,15 @@ enum Field {
 // The extension of the yearly archives; the name is the four-digit year.
 extern const QString kServiceArchiveExtension;
 
+// The year a service archive holds, from its name ("2024.ser" gives 2024);
+// 0 when the name is not a four-digit year.
+int ServiceArchiveYear(const QString& archivePath);
+// True when the request date converts to a date of another year than the
+// archive's: the fee summary of that year would never count the service.
+bool RequestOutsideArchiveYear(const QString& requestDate, const QString& archivePath);
+// The question Save asks then.
+QString RequestOutsideYearText(int year);
+
 // The layout has no file name of its own: each year has its archive, whose
 // path the year choice gives the card.
 const RecordLayout& ServiceLayout();

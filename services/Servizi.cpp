@@ -210,6 +210,16 @@ void TfrmServizi::cmdSalvaClick()
     if (!AmountsReadable(this, {"txtTariffa"}))
         return;
     NormalizeAmounts(this, {"txtTariffa"});
+    // Characters first, so the question below is asked only of a card that can be saved.
+    if (!m_protocol.storable())
+        return;
+    // A service requested in another year sits in this year's archive, where
+    // no fee summary would count it: the user decides.
+    if (RequestOutsideArchiveYear(text("txtDataRic"), archivePath())
+        && !msgConfirm(RequestOutsideYearText(ServiceArchiveYear(archivePath())), this)) {
+        ui->txtDataRic->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     m_protocol.save();
 }
 

@@ -122,6 +122,10 @@ public:
     void load(const QStringList& v) override { fields = v; }
     void information(const QString& t) override { infos << t; }
     void archiveError(const QString& t) override { errors << t; }
+    void unstorableCharacter(int field, const QString& character) override
+    {
+        errors << QStringLiteral("%1: %2").arg(field).arg(character);
+    }
     bool confirm(const QString& t) override
     {
         questions << t;

@@ -134,6 +134,11 @@ private:
 };
 
 // Shows a window and makes it the active one, so focus and typing work offscreen.
+// How long a test waits for what must happen (a window shown, a child
+// process done, a file written): a ceiling only a broken program reaches, so
+// a slow or busy machine never fails a test by being slow.
+constexpr int kEventWaitMs = 120000;
+
 bool ShowActive(QWidget* window);
 
 // Types text into a widget key by key, as a keyboard would, accented and

@@ -114,3 +114,11 @@ void CardBinding::setShownRecord(int number, const QByteArray& record)
     m_form->setProperty(kShownNumber, number);
     m_form->setProperty(kShownRecord, record);
 }
+
+void CardBinding::unstorableCharacter(int field, const QString& character)
+{
+    const FieldDef& f = m_layout.field(field);
+    msgWarning(UnstorableCharacterText(character, FieldCaptionText(f)), m_form);
+    if (auto* control = m_form->findChild<QWidget*>(QString::fromLatin1(f.control)))
+        control->setFocus(Qt::OtherFocusReason);
+}

@@ -21,6 +21,7 @@ public:
     void load(const QStringList& values) override;
     void information(const QString& text) override;
     void archiveError(const QString& text) override;
+    void unstorableCharacter(int field, const QString& character) override;
     bool confirm(const QString& text) override;
     // Kept on the form, so every binding of one card (the card's own and the
     // one a search hands a record over with) shares it.

@@ -14,7 +14,7 @@ CardWindow::CardWindow(QWidget* parent, QColor top, QColor bottom)
 
 void CardWindow::installCard()
 {
-    FitToScreen(this);
+    FitCardToScreen(this);
     setWindowState(Qt::WindowMaximized);
 }
 

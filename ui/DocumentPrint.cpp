@@ -14,13 +14,26 @@ QString valueMemo(int row)
     return QStringLiteral("txtValore%1").arg(row, 2, 10, QLatin1Char('0'));
 }
 
-// A value is one line of its row, whatever the card holds.
+// A field is trimmed and one line of its row, whatever the card holds.
 QString oneLine(QString text)
 {
+    text = Trim(text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return Trim(text);
+    return text;
+}
+
+// The row's value: its field, then the joined field after the joiner. The
+// fields are trimmed, not the line, so the joiner keeps its blanks.
+QString rowValue(const DocumentSheet& sheet, const DocumentRow& row)
+{
+    if (!sheet.value)
+        return QString();
+    QString value = oneLine(sheet.value(row.memo));
+    if (!row.joinedMemo.isEmpty())
+        value += row.joiner + oneLine(sheet.value(row.joinedMemo));
+    return value;
 }
 
 }  // namespace
@@ -40,7 +53,7 @@ Report PrepareDocumentSheet(const DocumentSheet& sheet)
         report.renameObject(valueMemo(row), r.memo);
     }
     for (const DocumentRow& r : sheet.rows) {
-        const QString value = sheet.value ? oneLine(sheet.value(r.memo)) : QString();
+        const QString value = rowValue(sheet, r);
         report.setLines(r.memo, value.isEmpty() ? QStringList() : QStringList{value});
     }
     report.setText(QStringLiteral("txtCalce"), PrintedOnText());

@@ -21,19 +21,24 @@ constexpr int DocumentSheetRows = 16;
 struct DocumentRow {
     QString caption;  // "Codice ID servizio:"
     QString memo;     // the value memo, named like the card's edit ("txtID")
+    // A second field printed on the same line after `joiner`, blanks and all
+    // ("  -  N. pagine: " and "txtPagine"); none when empty.
+    QString joiner = {};
+    QString joinedMemo = {};
 };
 
 struct DocumentSheet {
     QString reportName;  // "Scheda Tariffa"
     QString title;       // "SCHEDA TARIFFA SERVIZIO"
     QVector<DocumentRow> rows;  // exactly 16
-    // The value of a row's memo as the card shows it now.
+    // The text of a card's edit as the card shows it now.
     std::function<QString(const QString& memo)> value;
 };
 
-// Loads the template, names and fills the rows (values trimmed, on one
-// line), sets the footer from the clock seam and prepares the page, without
-// printing. Throws ReportError for a sheet without 16 rows.
+// Loads the template, names and fills the rows (each field trimmed and put
+// on one line, a joined field after its joiner), sets the footer from the
+// clock seam and prepares the page, without printing. Throws ReportError for
+// a sheet without 16 rows.
 Report PrepareDocumentSheet(const DocumentSheet& sheet);
 
 // The print window: Annulla closes it, Stampa prints through the print

@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include "ui/CardInput.h"
+#include "core/ArchiveFailure.h"
 #include "core/CardProtocol.h"
 #include "core/Env.h"
 #include "ui/Seams.h"
@@ -317,7 +318,7 @@ bool ExportWindow::fillFromArchive()
         m_complete = true;
     } catch (...) {
         m_complete = false;
-        m_failure = ArchiveFailureText();
+        m_failure = ArchiveFailureText(std::current_exception());
     }
     if (!m_complete)
         msgError(m_failure, this);
@@ -351,7 +352,7 @@ void ExportWindow::cmdEsportaClick()
         writer.finish();
     } catch (...) {
         // An archive kept by another workstation is no fault of the file.
-        msgPlain(ArchiveFailureText(kExportFailedText), this);
+        msgPlain(ArchiveFailureText(std::current_exception(), kExportFailedText), this);
         return;
     }
     if (msgConfirm(kExportDoneText, this))

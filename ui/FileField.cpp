@@ -45,8 +45,7 @@ void FileField::browse()
 
 void FileField::open()
 {
-    // Quoted, so the opener's quote stripping never changes the path itself.
-    TMisc::Open(QLatin1Char('"') + Trim(ControlText(m_card, QString::fromLatin1(m_config.edit))) + QLatin1Char('"'));
+    OpenDocument(Trim(ControlText(m_card, QString::fromLatin1(m_config.edit))), m_card);
 }
 
 void FileField::clear()
@@ -58,4 +57,13 @@ void FileField::changed()
 {
     if (auto* button = Control<QPushButton>(m_card, m_config.open))
         button->setEnabled(!Trim(ControlText(m_card, QString::fromLatin1(m_config.edit))).isEmpty());
+}
+
+void OpenDocument(const QString& path, QWidget* parent)
+{
+    if (!TMisc::OpenLocalFile(path))
+        msgPlain(QStringLiteral("Attenzione: il documento indicato non \u00E8 un file di questo computer o della rete "
+                                "locale: ")
+                     + path,
+                 parent);
 }

@@ -29,7 +29,7 @@ public:
     // Runs the file chooser: a chosen path fills the edit, a failed choice
     // empties it, a cancelled one leaves it.
     void browse();
-    // Hands the trimmed path to the desktop opener.
+    // Opens the trimmed path as a document (OpenDocument).
     void open();
     void clear();
     // Enables the open button exactly when the edit holds a path.
@@ -39,3 +39,9 @@ private:
     QWidget* m_card;
     FileFieldConfig m_config;
 };
+
+// Opens an attached or copied document: an absolute path of this computer
+// reaches the desktop opener as a file URL; any other stored text (a web or
+// network address, a relative path) is not launched and a plain message
+// names it.
+void OpenDocument(const QString& path, QWidget* parent);

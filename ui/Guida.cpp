@@ -1,5 +1,7 @@
 #include "ui/Guida.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QShowEvent>
 
 #include "ui/WindowLook.h"
@@ -26,9 +28,36 @@ TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmGuida)
 
 TfrmGuida::~TfrmGuida() = default;
 
+namespace {
+
+// A title wraps within its label; one that would still not fit (a longer
+// title, a wider font) is set smaller until it does, never cut.
+void fitTitle(QLabel* label, const QString& title)
+{
+    label->setText(title);
+    QVariant designed = label->property("designedPointSize");
+    if (!designed.isValid()) {
+        designed = label->font().pointSizeF();
+        label->setProperty("designedPointSize", designed);
+    }
+    QFont font = label->font();
+    font.setPointSizeF(designed.toDouble());
+    const QRect room = label->contentsRect();
+    const int flags = int(label->alignment()) | Qt::TextWordWrap;
+    while (font.pointSizeF() > 8) {
+        const QRect need = QFontMetrics(font).boundingRect(room, flags, title);
+        if (need.width() <= room.width() && need.height() <= room.height())
+            break;
+        font.setPointSizeF(font.pointSizeF() - 1);
+    }
+    label->setFont(font);
+}
+
+}  // namespace
+
 void TfrmGuida::setTopic(const QString& title, const QString& text)
 {
-    ui->lblTitolo->setText(title);
+    fitTitle(ui->lblTitolo, title);
     // The texts separate paragraphs with CR LF; the memo wants plain LF.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 bool LoadItalianTranslations(QCoreApplication* app)
@@ -19,4 +20,10 @@ bool LoadItalianTranslations(QCoreApplication* app)
         return false;
     }
     return true;
+}
+
+bool UseItalianForQt(QCoreApplication* app)
+{
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    return LoadItalianTranslations(app);
 }

@@ -11,8 +11,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 
-#include "core/CardProtocol.h"
-#include "core/RecordArchive.h"
+#include "core/ArchiveFailure.h"
 #include "ui/ListReport.h"
 #include "ui/Seams.h"
 #include "ui/WindowLook.h"
@@ -249,11 +248,10 @@ void ListDialog::FormShow()
     try {
         if (m_config.fill)
             m_list->setEntries(m_config.fill().entries);
-    } catch (const ArchiveBusy&) {
-        // Another workstation kept the archive: the user is told to try again.
-        msgPlain(kArchiveBusyText, this);
     } catch (...) {
-        // An archive that cannot be read gives an empty list.
+        // The list stays empty, and the user is told why: an empty list would
+        // read as "nothing to list".
+        msgPlain(ArchiveFailureText(std::current_exception()), this);
     }
     if (auto* find = findChild<QLineEdit*>(QStringLiteral("txtTrova")))
         find->setFocus(Qt::OtherFocusReason);
@@ -269,14 +267,14 @@ void ListDialog::lstRecordsDblClick()
     // A list that reopens nothing ignores the double click.
     if (!m_config.reopen)
         return;
-    // Without a line, or when the record cannot be read, the window just closes.
+    // Without a line the window just closes; a record that cannot be read
+    // any more is reported first.
     const int record = m_list->selectedRecord();
-    if (record > 0 && m_config.reopen) {
+    if (record > 0) {
         try {
             m_config.reopen(record);
-        } catch (const ArchiveBusy&) {
-            msgPlain(kArchiveBusyText, this);
         } catch (...) {
+            msgPlain(ArchiveFailureText(std::current_exception()), this);
         }
     }
     close();

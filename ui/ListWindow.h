@@ -118,10 +118,11 @@ struct ListDialogConfig {
     QString caption;
     ListWindowConfig list;
     // Reads the lines when the window is shown. A failure to read the
-    // archive leaves the list empty, without a message.
+    // archive leaves the list empty and shows the archive message.
     std::function<Listing()> fill;
     // Reopens the record of a double-clicked line and closes the window; a
-    // failure is silent. Without it a double click does nothing.
+    // failure shows the archive message first. Without it a double click
+    // does nothing.
     std::function<void(int record)> reopen;
     // A resizable window with the usual frame buttons that opens maximised,
     // instead of one of fixed size.

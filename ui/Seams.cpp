@@ -4,8 +4,13 @@
 #include <QApplication>
 #include <QAudioOutput>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMediaPlayer>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -31,26 +36,51 @@ class DialogFileChooser : public FileChooser {
 public:
     FileChoice openFile(QWidget* parent, const QString& title, const QString& filter) override
     {
-        FileChoice c;
-        QFileDialog dlg(parent, title);
-        dlg.setFileMode(QFileDialog::ExistingFile);
-        // Show every file whatever the caption of the filter says ("*.*" hides
-        // files without a dot on Linux).
-        QString f = filter;
-        f.replace(QStringLiteral("*.*"), QStringLiteral("*"));
-        dlg.setNameFilter(f);
-        if (dlg.exec() != QDialog::Accepted) {
-            c.status = FileChoice::Cancelled;
-            return c;
+        const std::unique_ptr<QFileDialog> dlg = MakeFileDialog(parent, title, filter);
+        const int result = dlg->exec();
+        return FileChoiceOf(*dlg, result);
+    }
+};
+
+// The folder the last choice came from; empty until a file is chosen.
+QString g_lastFolder;
+
+// The chooser's file types in Italian ("Cartella", "File pdf"): Qt's own
+// translations leave them in English.
+class ItalianFileTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return QStringLiteral("Unit\u00E0");
+        if (info.isDir())
+            return QStringLiteral("Cartella");
+        if (info.isSymLink() && !info.exists())
+            return QStringLiteral("Collegamento");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("File") : QStringLiteral("File ") + suffix;
+    }
+};
+
+// Qt's file model writes sizes and dates with the system's locale (English
+// under C.UTF-8); the chooser shows them with Qt's default locale instead.
+class DefaultLocaleFileTexts : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case 1:
+            return files->isDir(source) ? QString() : QLocale().formattedDataSize(files->size(source));
+        case 3:
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        default:
+            return QIdentityProxyModel::data(index, role);
         }
-        const QStringList files = dlg.selectedFiles();
-        if (files.isEmpty()) {
-            c.status = FileChoice::Failed;
-            return c;
-        }
-        c.status = FileChoice::Chosen;
-        c.path = files.first();
-        return c;
     }
 };
 
@@ -148,6 +178,51 @@ std::unique_ptr<QMessageBox> MakeMessageBox(Messages::Kind kind, const QString& 
         break;
     }
     return box;
+}
+
+QString FileChooserFolder()
+{
+    if (!g_lastFolder.isEmpty() && QFileInfo(g_lastFolder).isDir())
+        return g_lastFolder;
+    return QDir::homePath();
+}
+
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, const QString& filter)
+{
+    static ItalianFileTypes types;
+    auto dlg = std::make_unique<QFileDialog>(parent, title);
+    // Qt's own chooser, so its texts follow the Italian translations and the
+    // default locale, whatever the desktop offers.
+    dlg->setOption(QFileDialog::DontUseNativeDialog);
+    dlg->setFileMode(QFileDialog::ExistingFile);
+    dlg->setIconProvider(&types);
+    dlg->setProxyModel(new DefaultLocaleFileTexts(dlg.get()));
+    // Show every file whatever the caption of the filter says ("*.*" hides
+    // files without a dot on Linux).
+    QString f = filter;
+    f.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+    dlg->setNameFilter(f);
+    // Never the folder the program was started from.
+    dlg->setDirectory(FileChooserFolder());
+    return dlg;
+}
+
+FileChoice FileChoiceOf(const QFileDialog& dialog, int result)
+{
+    FileChoice c;
+    if (result != QDialog::Accepted) {
+        c.status = FileChoice::Cancelled;
+        return c;
+    }
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) {
+        c.status = FileChoice::Failed;
+        return c;
+    }
+    c.status = FileChoice::Chosen;
+    c.path = files.first();
+    g_lastFolder = QFileInfo(c.path).absolutePath();
+    return c;
 }
 
 namespace Seams {

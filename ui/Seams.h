@@ -8,6 +8,7 @@
 #include <memory>
 
 class QDialog;
+class QFileDialog;
 class QMessageBox;
 class QPrinter;
 class QWidget;
@@ -78,6 +79,16 @@ void setSound(SoundPlayer* s);
 // The box the real Messages shows for a kind: title, icon, buttons and the
 // text with its line breaks made plain. Not yet shown.
 std::unique_ptr<QMessageBox> MakeMessageBox(Messages::Kind kind, const QString& text, QWidget* parent);
+
+// The real file chooser as the program builds it, not yet shown: Qt's own
+// dialog in Italian (types, sizes and dates included), every file shown
+// whatever the filter's caption, opening in FileChooserFolder().
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, const QString& filter);
+// What the user's answer to that dialog means; a chosen file makes its
+// folder the one the next chooser opens in.
+FileChoice FileChoiceOf(const QFileDialog& dialog, int result);
+// The user's home folder, then the folder of the last file chosen (while it exists).
+QString FileChooserFolder();
 
 // Short forms for the message kinds.
 void msgWarning(const QString& text, QWidget* parent = nullptr);

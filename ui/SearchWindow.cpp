@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "ui/WindowSet.h"
+#include "core/ArchiveFailure.h"
 #include "ui/CardBinding.h"
 #include "ui/CardInput.h"
 #include "core/CardProtocol.h"
@@ -97,6 +98,7 @@ SearchWindowModel::SearchWindowModel(QDialog* form, SearchWindowConfig config)
 
     auto button = [form](const char* name) { return form->findChild<QPushButton*>(QString::fromLatin1(name)); };
     connect(button("btnCerca"), &QPushButton::pressed, this, &SearchWindowModel::btnCercaMouseDown);
+    OnPressWithoutClick(button("btnCerca"), [this] { m_waitLabel->hide(); });
     connect(button("btnCerca"), &QPushButton::clicked, this, &SearchWindowModel::btnCercaClick);
     connect(button("btnAnnulla"), &QPushButton::clicked, this, &SearchWindowModel::btnAnnullaClick);
     connect(button("btnChiudi"), &QPushButton::clicked, this, &SearchWindowModel::btnChiudiClick);
@@ -140,7 +142,7 @@ void SearchWindowModel::btnCercaClick()
     } catch (...) {
         // The wait label goes too, so the filter panel never claims a search still runs.
         m_waitLabel->hide();
-        msgPlain(ArchiveFailureText(), m_form);
+        msgPlain(ArchiveFailureText(std::current_exception()), m_form);
         return;
     }
     const int n = int(found.entries.size());
@@ -162,16 +164,14 @@ void SearchWindowModel::lstRecordsDblClick()
 
 void SearchWindowModel::handOver(int record)
 {
-    // Without a line, or when the record cannot be read, the window just
-    // closes; only an archive kept by another workstation is told, so the
-    // user knows to try again.
+    // Without a line the window just closes; a record that cannot be read
+    // any more is reported first, and nothing is handed over.
     if (record > 0) {
         try {
             HandOverRecord(m_config.handOver, *m_config.layout, m_config.archivePath(m_form),
                            ControlText(m_form, QStringLiteral("lblMemory")), record);
-        } catch (const ArchiveBusy&) {
-            msgPlain(kArchiveBusyText, m_form);
         } catch (...) {
+            msgPlain(ArchiveFailureText(std::current_exception()), m_form);
         }
     }
     m_form->close();

@@ -1,6 +1,9 @@
 #include "ui/Widgets.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -82,6 +85,63 @@ void ClickLabel::mouseMoveEvent(QMouseEvent* e)
 {
     emit hovered();
     PictureLabel::mouseMoveEvent(e);
+}
+
+namespace {
+
+class PressWatcher : public QObject {
+public:
+    PressWatcher(QAbstractButton* button, std::function<void()> ended)
+        : QObject(button), m_button(button), m_ended(std::move(ended))
+    {
+        // The button emits clicked while it handles the release that ends the
+        // press, before anything queued from here runs.
+        connect(button, &QAbstractButton::clicked, this, [this] { m_clicked = true; });
+        button->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonRelease:
+            settleLater();
+            break;
+        case QEvent::FocusOut:
+            // Only a press cut short; the clicked work may move the focus itself.
+            if (m_button->isDown())
+                settleLater();
+            break;
+        case QEvent::KeyRelease:
+            if (!static_cast<QKeyEvent*>(e)->isAutoRepeat())
+                settleLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void settleLater()
+    {
+        m_clicked = false;
+        QTimer::singleShot(0, this, [this] {
+            if (!m_clicked && !m_button->isDown())
+                m_ended();
+        });
+    }
+
+    QAbstractButton* m_button;
+    std::function<void()> m_ended;
+    bool m_clicked = false;
+};
+
+}  // namespace
+
+void OnPressWithoutClick(QAbstractButton* button, std::function<void()> ended)
+{
+    if (button && ended)
+        new PressWatcher(button, std::move(ended));
 }
 
 QString ControlText(const QWidget* form, const QString& name)

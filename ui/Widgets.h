@@ -4,6 +4,9 @@
 
 #include <QLabel>
 #include <QString>
+#include <functional>
+
+class QAbstractButton;
 
 // A label showing a picture (a resource or file path) that is drawn only
 // when the label is first shown, so creating a window renders no artwork.
@@ -48,6 +51,12 @@ protected:
 private:
     bool m_down = false;
 };
+
+// Runs `ended` when a press on the button ends without a click: released
+// away from it, or the key or the focus lost while it was down. What the
+// press showed (a "please wait" label) then does not stay on screen with
+// nothing running. After a click the clicked work does its own tidying.
+void OnPressWithoutClick(QAbstractButton* button, std::function<void()> ended);
 
 // The text of a named control (edit, combo edit, label, memo); empty when absent.
 QString ControlText(const QWidget* form, const QString& name);

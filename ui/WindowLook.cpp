@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QLinearGradient>
@@ -160,10 +161,56 @@ QSize roomOnScreen(QWidget* window)
 
 QScrollArea* FitScrollArea(QWidget* window)
 {
-    return window ? window->findChild<QScrollArea*>(QString::fromLatin1(kFitScrollName),
-                                                      Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    if (!window)
+        return nullptr;
+    // A card scrolls inside its panel; a window it owns (a dialog) is not its own.
+    for (QScrollArea* area : window->findChildren<QScrollArea*>(QString::fromLatin1(kFitScrollName)))
+        if (area->window() == window)
+            return area;
+    return nullptr;
 }
+
+namespace {
+
+// Keyboard focus brings its whole control into view, with room for its
+// highlight, however it moved (Tab, Enter, a warning).
+void keepFocusInView(QScrollArea* scroll)
+{
+    QPointer<QScrollArea> area = scroll;
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [area](QWidget*, QWidget* now) {
+        if (!area || !now || !area->widget() || !area->widget()->isAncestorOf(now))
+            return;
+        const QRect r(now->mapTo(area->widget(), QPoint(0, 0)), now->size());
+        const QSize view = area->viewport()->size();
+        // A control larger than the view (a grid) shows its beginning.
+        const bool wide = r.width() + 16 > view.width();
+        const bool tall = r.height() + 16 > view.height();
+        area->ensureVisible(wide ? r.left() : r.center().x(), tall ? r.top() : r.center().y(),
+                            wide ? 8 : r.width() / 2 + 8, tall ? 8 : r.height() / 2 + 8);
+    });
+}
+
+// A transparent scroll area and its content: what the window paints behind
+// (a gradient) still shows, and moves over the empty parts reach the parent,
+// whose mouse-move empties the description line.
+QScrollArea* makeFitScroll(QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(QString::fromLatin1(kFitScrollName));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    content->setObjectName(QString::fromLatin1(kFitContentName));
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    for (QWidget* w : {static_cast<QWidget*>(scroll), scroll->viewport(), content})
+        w->setMouseTracking(true);
+    return scroll;
+}
+
+}  // namespace
 
 void FitToScreen(QWidget* window)
 {
@@ -179,22 +226,8 @@ void FitToScreen(QWidget* window)
 
     // The scroll area and its content are made inside the window first, so
     // the controls never leave the window: their tab order stays as it was.
-    auto* scroll = new QScrollArea(window);
-    scroll->setObjectName(QString::fromLatin1(kFitScrollName));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    auto* content = new QWidget;
-    content->setObjectName(QString::fromLatin1(kFitContentName));
-    scroll->setWidget(content);
-    // Transparent all the way down: what the window paints behind its
-    // controls (a gradient) still shows.
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    // Moves over the empty parts reach the window, whose mouse-move empties
-    // the description line.
-    for (QWidget* w : {static_cast<QWidget*>(scroll), scroll->viewport(), content})
-        w->setMouseTracking(true);
+    QScrollArea* scroll = makeFitScroll(window);
+    QWidget* content = scroll->widget();
 
     if (QLayout* layout = window->layout())
         content->setLayout(layout);  // takes the controls it lays out along
@@ -225,20 +258,116 @@ void FitToScreen(QWidget* window)
         window->resize(size);
     }
 
-    // Keyboard focus brings its whole control into view, with room for its
-    // highlight, however it moved (Tab, Enter, a warning).
-    QPointer<QScrollArea> area = scroll;
-    QObject::connect(qApp, &QApplication::focusChanged, scroll, [area](QWidget*, QWidget* now) {
-        if (!area || !now || !area->widget() || !area->widget()->isAncestorOf(now))
-            return;
-        const QRect r(now->mapTo(area->widget(), QPoint(0, 0)), now->size());
-        const QSize view = area->viewport()->size();
-        // A control larger than the view (a grid) shows its beginning.
-        const bool wide = r.width() + 16 > view.width();
-        const bool tall = r.height() + 16 > view.height();
-        area->ensureVisible(wide ? r.left() : r.center().x(), tall ? r.top() : r.center().y(),
-                            wide ? 8 : r.width() / 2 + 8, tall ? 8 : r.height() / 2 + 8);
-    });
+    keepFocusInView(scroll);
+}
+
+namespace {
+
+// Lays out a fitted card's panel at its present size: the toolbar stays where
+// it was drawn, the description line along the bottom edge, the data area
+// scrolls in between; a toolbar decoration that would be cut is left out.
+class CardPanelFit : public QObject {
+public:
+    CardPanelFit(QWidget* panel, QScrollArea* scroll, QWidget* info, int dataTop, int bottomGap,
+                 QList<QWidget*> decorations)
+        : QObject(panel), m_panel(panel), m_scroll(scroll), m_info(info), m_top(dataTop), m_gap(bottomGap)
+    {
+        for (QWidget* d : decorations)
+            m_decorations.append(d);
+        panel->installEventFilter(this);
+        place();
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        const int w = m_panel->width();
+        const int h = m_panel->height();
+        const int infoTop = qMax(m_top, h - m_gap - m_info->height());
+        m_info->setGeometry(m_info->x(), infoTop, qMax(0, w - m_info->x()), m_info->height());
+        m_scroll->setGeometry(0, m_top, w, qMax(0, infoTop - m_top));
+        for (const QPointer<QWidget>& d : m_decorations)
+            if (d)
+                d->setVisible(d->geometry().right() < w);
+    }
+
+    QWidget* m_panel;
+    QScrollArea* m_scroll;
+    QWidget* m_info;
+    int m_top;
+    int m_gap;
+    QList<QPointer<QWidget>> m_decorations;
+};
+
+}  // namespace
+
+void FitCardToScreen(QWidget* window)
+{
+    if (!window || FitScrollArea(window))
+        return;
+    auto* panel = window->findChild<QWidget*>(QString::fromLatin1(kCardPanelName), Qt::FindDirectChildrenOnly);
+    auto* info = panel ? panel->findChild<QLabel*>(QString::fromLatin1(kCardInfoName), Qt::FindDirectChildrenOnly)
+                       : nullptr;
+    QLayout* layout = window->layout();
+    if (!panel || !info || !layout) {
+        FitToScreen(window);
+        return;
+    }
+    const QSize need = designedSize(window);
+    const QSize room = roomOnScreen(window);
+    if (!room.isValid() || (need.width() <= room.width() && need.height() <= room.height()))
+        return;
+
+    const QSize designed = panel->minimumSize().expandedTo(panel->size());
+    // The data area: the panels ("pan...") under the toolbar, down to the line.
+    const QList<QWidget*> children = panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    int top = info->y();
+    for (QWidget* child : children)
+        if (child != info && child->objectName().startsWith(QLatin1String("pan")))
+            top = qMin(top, child->y());
+    if (top >= info->y()) {
+        FitToScreen(window);
+        return;
+    }
+
+    // Made inside the panel first, so the controls never leave the window:
+    // their tab order stays as it was.
+    QScrollArea* scroll = makeFitScroll(panel);
+    QWidget* content = scroll->widget();
+    QList<QWidget*> decorations;
+    for (QWidget* child : children) {
+        if (child == info || child->isWindow())
+            continue;
+        if (child->y() >= top) {
+            const QPoint at = child->pos() - QPoint(0, top);
+            child->setParent(content);  // keeps its hidden state
+            child->move(at);
+        } else if (!qobject_cast<ClickLabel*>(child) && child->objectName() != QLatin1String("lblPosizione")
+                   && !child->isHidden() && child->geometry().right() >= room.width()) {
+            decorations.append(child);
+        }
+    }
+    content->setMinimumSize(designed.width(), info->y() - top);
+    keepFocusInView(scroll);
+
+    // The panel takes what the window has, up to its designed size and room
+    // for the scroll bars, centred.
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    panel->setMinimumSize(0, 0);
+    panel->setMaximumSize(designed + QSize(bar, bar));
+    layout->setAlignment(panel, Qt::Alignment());
+    layout->setContentsMargins(0, 0, 0, 0);
+    new CardPanelFit(panel, scroll, info, top, qMax(0, designed.height() - info->y() - info->height()),
+                     decorations);
+    window->setMinimumSize(0, 0);
+    window->resize(window->size().boundedTo(room));
 }
 
 namespace {

@@ -45,8 +45,19 @@ void FitToScreen(QWidget* window);
 class QScrollArea;
 inline constexpr const char* kFitScrollName = "fitScroll";
 inline constexpr const char* kFitContentName = "fitContent";
-// The scroll area FitToScreen gave the window; nullptr when it fits.
+// The scroll area FitToScreen or FitCardToScreen gave the window; nullptr
+// when it fits.
 QScrollArea* FitScrollArea(QWidget* window);
+
+// FitToScreen for a card: its panel (kCardPanelName) holds the toolbar, the
+// data panels under it and the description line (kCardInfoName) along its
+// bottom. When the card is larger than the screen, only the data area
+// scrolls: the toolbar and the whole description line stay in view, and the
+// panel takes the window's size up to the size it was drawn with. A window
+// without such a panel is fitted as FitToScreen does.
+void FitCardToScreen(QWidget* window);
+inline constexpr const char* kCardPanelName = "panContainer";
+inline constexpr const char* kCardInfoName = "panInfo";
 
 // Enter on a focused push button presses it, in every window, as a desktop
 // user expects (Qt presses it with the space bar only outside dialogs).

@@ -101,6 +101,34 @@ private slots:
         QVERIFY(env.modal.handlers.isEmpty());
     }
 
+    void everyHelpTitleFitsItsLabel()
+    {
+        TestEnv env;
+        QWidget owner;
+        const QVector<HelpTopic> topics = HelpTexts::All();
+        QVERIFY(topics.size() > 10);
+        for (const HelpTopic& t : topics) {
+            env.modal.expect([&](QDialog* d) {
+                auto* title = Control<QLabel>(d, "lblTitolo");
+                QCOMPARE(title->text(), t.title);
+                // The title as the label lays it out: every word inside its rectangle.
+                const QRect room = title->contentsRect();
+                const int flags = int(title->alignment()) | (title->wordWrap() ? int(Qt::TextWordWrap) : 0);
+                const QRect need = QFontMetrics(title->font()).boundingRect(room, flags, t.title);
+                QVERIFY2(need.width() <= room.width() && need.height() <= room.height(),
+                         qPrintable(QStringLiteral("%1: %2x%3 in %4x%5").arg(t.title).arg(need.width())
+                                        .arg(need.height()).arg(room.width()).arg(room.height())));
+                QVERIFY2(title->font().pointSizeF() >= 12, qPrintable(t.title));
+                // Above the text, inside the window.
+                QVERIFY(title->geometry().bottom() < Control<QWidget>(d, "txtGuida")->geometry().top());
+                QVERIFY(d->rect().contains(title->geometry()));
+                QCOMPARE(d->frameGeometry().size(), QSize(676, 598));
+            });
+            ShowHelp(&owner, t);
+        }
+        QCOMPARE(env.modal.ran.size(), topics.size());
+    }
+
     void manualLinkOpensProgramFolderPdf()
     {
         TestEnv env;  // Guida.pdf is not there: the opener is still asked, nothing else happens

@@ -1,6 +1,7 @@
 // Files and limits that cost too much or mislead: an oversized password
-// file, a stored hash that names a huge cost, a write past the file-size
-// limit, an attachment path that looks like an option of the opener.
+// file or something that is no file in its place, a stored hash that names a
+// huge cost, a write past the file-size limit, an attachment path that looks
+// like an option of the opener.
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -12,6 +13,8 @@
 #include <QUrl>
 #include <sodium.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "app/Avvio.h"
@@ -213,6 +216,41 @@ private slots:
         }
     }
 
+    // Something else planted under the name: refused at once, never waited on.
+    void passwordFileThatIsNoFile_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::newRow("pipe with no writer") << QByteArray("pipe");
+        QTest::newRow("symbolic link to /dev/zero") << QByteArray("zero");
+        QTest::newRow("folder") << QByteArray("folder");
+    }
+    void passwordFileThatIsNoFile()
+    {
+        QFETCH(QByteArray, kind);
+        TestEnv env;
+        Shell shell;
+        shell.start();
+        const QByteArray path = QFile::encodeName(env.file("unins000.dll"));
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(path.constData(), 0666), 0);
+        else if (kind == "zero")
+            QCOMPARE(::symlink("/dev/zero", path.constData()), 0);
+        else
+            QCOMPARE(::mkdir(path.constData(), 0777), 0);
+        QVERIFY_THROWS_EXCEPTION(PasswordError, PasswordStore::Check(env.file("unins000.dll"), "segreto"));
+        QVERIFY(!login(QStringLiteral("segreto")));
+        QCOMPARE(env.messages.shown.size(), 1);
+        QCOMPARE(env.messages.lastKind(), Messages::Plain);
+        QCOMPARE(env.messages.lastText(), kReadFailure);
+        env.messages.clear();
+        changePassword(QStringLiteral("segreto"), QStringLiteral("nuova"));
+        QCOMPARE(env.messages.shown.size(), 1);
+        QCOMPARE(env.messages.lastText(), kChangeFailure);
+        struct stat st {};
+        QCOMPARE(::lstat(path.constData(), &st), 0);
+        QVERIFY(kind == "pipe" ? S_ISFIFO(st.st_mode) : kind == "zero" ? S_ISLNK(st.st_mode) : S_ISDIR(st.st_mode));
+    }
+
     void storedHashCost_data()
     {
         QTest::addColumn<QString>("params");
@@ -324,7 +362,7 @@ private slots:
         QCOMPARE(env.opener.opened, QStringList{handed});
     }
 
-    void attachedFileWithADashOpensThatFile()
+    void attachedFileReachesTheOpenerAsOneFileUrl()
     {
         TestEnv env;
         Shell shell;
@@ -332,7 +370,7 @@ private slots:
         for (const char* name : {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"})
             (new QLabel(&card))->setObjectName(QString::fromLatin1(name));
         shell.setStandIn(QStringLiteral("TfrmAnagrafica"), &card);
-        SetControlText(&card, QStringLiteral("lblFile01"), QStringLiteral("-Fattura 12.pdf"));
+        SetControlText(&card, QStringLiteral("lblFile01"), QStringLiteral("/studio/-Fattura 12.pdf"));
 
         // The real opener, with a stand-in xdg-open first on the path.
         Env::setOpener(nullptr);
@@ -350,10 +388,10 @@ private slots:
         qputenv("STUB_OUT", out.toLocal8Bit());
         env.modal.expect([](QDialog* d) { click(d, "btnApri01"); });
         OpenAttachments(&card, QStringLiteral("anagrafica"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kEventWaitMs);
         qputenv("PATH", oldPath);
         Env::setOpener(&env.opener);
-        QCOMPARE(env.readFile("args.txt"), QByteArray("1\n[./-Fattura 12.pdf]\n"));
+        QCOMPARE(env.readFile("args.txt"), QByteArray("1\n[file:///studio/-Fattura%2012.pdf]\n"));
     }
 };
 

@@ -96,8 +96,8 @@ private slots:
             QCOMPARE(shell.createdOrder(), QStringList{"TfrmPassword"});
             QVERIFY(frmPassword && !frmAvvio);
             shell.start();
-            QVERIFY(QTest::qWaitForWindowExposed(frmPassword));
-            QTRY_VERIFY(shell.complete());
+            QVERIFY(QTest::qWaitForWindowExposed(frmPassword, kEventWaitMs));
+            QTRY_VERIFY_WITH_TIMEOUT(shell.complete(), kEventWaitMs);
             // The same order as when the set is created at once.
             QCOMPARE(shell.createdOrder(), all);
             QVERIFY(frmAvvio && !frmAvvio->isVisible());
@@ -259,7 +259,7 @@ private slots:
         qputenv("STUB_OUT", out.toLocal8Bit());
         const QString target = QStringLiteral("/tmp/Mia cartella/l'atto \"A\"; rm -rf $HOME `id` $(id).pdf");
         TMisc::Open("\"" + target + "\"");
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kEventWaitMs);
         qputenv("PATH", oldPath);
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));

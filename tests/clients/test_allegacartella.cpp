@@ -149,7 +149,53 @@ private slots:
             click(w, "btnApri03");
             QVERIFY(w->isVisible());
         });
-        QCOMPARE(env.opener.opened, QStringList{"/studio/l'archivio \"vecchio\"/a b.pdf"});
+        QCOMPARE(env.opener.opened, QStringList{"file:///studio/l'archivio%20%22vecchio%22/a%20b.pdf"});
+    }
+
+    // Attachments name files of this computer: an absolute path reaches the
+    // opener as a file URL; any other stored text is named in a message and
+    // nothing is launched.
+    void apriOpensOnlyLocalFiles_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("handed");  // empty: refused
+        QTest::newRow("absolute path") << "/studio/atti/contratto.pdf" << "file:///studio/atti/contratto.pdf";
+        QTest::newRow("accented name, hash and question mark")
+            << QStringLiteral("/studio/perché #1?.pdf") << "file:///studio/perch%C3%A9%20%231%3F.pdf";
+        QTest::newRow("mounted share") << "/mnt/server/pratiche/a.pdf" << "file:///mnt/server/pratiche/a.pdf";
+        QTest::newRow("doubled first slash") << "//server/pratiche/a.pdf" << "file:///server/pratiche/a.pdf";
+        QTest::newRow("smb share") << "smb://server/pratiche/a.pdf" << "";
+        QTest::newRow("web address") << "https://example.org/a.pdf" << "";
+        QTest::newRow("file url") << "file:///etc/passwd" << "";
+        QTest::newRow("relative path") << "atti/contratto.pdf" << "";
+        QTest::newRow("relative path with a dash") << "-x.pdf" << "";
+        QTest::newRow("home shorthand") << "~/contratto.pdf" << "";
+        QTest::newRow("windows drive") << "C:\\Documenti\\a.pdf" << "";
+        QTest::newRow("windows network path") << "\\\\server\\pratiche\\a.pdf" << "";
+    }
+    void apriOpensOnlyLocalFiles()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, handed);
+        TestEnv env;
+        Cards c;
+        c.cards[2].set("lblFile02", stored);
+        withWindow(env, &c.cards[2], "servizi", [&](QDialog* w) {
+            click(w, "btnApri02");
+            QVERIFY(w->isVisible());
+        });
+        if (!handed.isEmpty()) {
+            QCOMPARE(env.opener.opened, QStringList{handed});
+            QVERIFY(env.messages.shown.isEmpty());
+            return;
+        }
+        QVERIFY(env.opener.opened.isEmpty());
+        QCOMPARE(env.messages.shown.size(), 1);
+        QCOMPARE(env.messages.lastKind(), Messages::Plain);
+        QCOMPARE(env.messages.lastText(),
+                 QStringLiteral("Attenzione: il documento indicato non \u00E8 un file di questo computer o della rete "
+                                "locale: ")
+                     + stored);
     }
 
     void applyWritesTheCallersCardOnly_data()

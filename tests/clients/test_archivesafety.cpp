@@ -17,6 +17,7 @@
 #include "clients/DaRinnovare.h"
 #include "clients/ExpClienti.h"
 #include "clients/TrovaClienti.h"
+#include "core/ArchiveFailure.h"
 #include "core/CardProtocol.h"
 #include "core/RecordArchive.h"
 #include "ui/Widgets.h"

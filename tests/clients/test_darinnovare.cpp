@@ -4,6 +4,7 @@
 
 #include "ListTestSupport.h"
 #include "TestSupport.h"
+#include "core/CardProtocol.h"
 #include "ui/ReportChecks.h"
 #include "app/Shell.h"
 #include "clients/ClientRecord.h"
@@ -202,7 +203,9 @@ private slots:
         QVERIFY(QFile::remove(env.file("Clienti.dak")));
         QVERIFY(QDir().mkdir(env.file("Clienti.dak")));
         RunList(env, [&](QDialog* w) { QCOMPARE(ListedLines(w).size(), 0); });
-        QVERIFY(env.messages.shown.isEmpty());
+        QCOMPARE(env.messages.shown.size(), 1);  // an empty list would read as "nothing due"
+        QCOMPARE(env.messages.lastKind(), Messages::Plain);
+        QCOMPARE(env.messages.lastText(), kArchiveErrorText);
     }
 };
 

@@ -48,8 +48,10 @@ T* control(const char* name)
 // land on it: inside the window and not covered by anything else.
 bool reachable(QScrollArea* scroll, QWidget* w)
 {
-    const QPoint at = w->mapTo(scroll->widget(), w->rect().center());
-    scroll->ensureVisible(at.x(), at.y(), w->width() / 2, w->height() / 2);
+    if (scroll->widget()->isAncestorOf(w)) {
+        const QPoint at = w->mapTo(scroll->widget(), w->rect().center());
+        scroll->ensureVisible(at.x(), at.y(), w->width() / 2, w->height() / 2);
+    }
     QCoreApplication::processEvents();
     QWidget* window = w->window();
     const QPoint centre = w->mapTo(window, w->rect().center());
@@ -85,14 +87,16 @@ private slots:
         QScrollArea* scroll = FitScrollArea(frmAnagrafica);
         QVERIFY(scroll);
         QWidget* content = scroll->widget();
-        // Nothing is cut: the whole panel lies inside the scrolled content, and
-        // every control inside its own parent.
+        // Nothing is cut: the whole data panel lies inside the scrolled
+        // content, and every control inside its own parent.
         QWidget* panel = control("panContainer");
-        QVERIFY(content->isAncestorOf(panel));
-        QVERIFY(content->rect().contains(QRect(panel->mapTo(content, QPoint(0, 0)), panel->size())));
+        QWidget* record = control("panRecord");
+        QVERIFY(content->isAncestorOf(record));
+        QVERIFY(content->rect().contains(QRect(record->mapTo(content, QPoint(0, 0)), record->size())));
         for (QWidget* w : panel->findChildren<QWidget*>()) {
-            if (w->isHidden() || w->window() != frmAnagrafica || w->objectName().isEmpty())
-                continue;  // the parts of combo boxes are theirs to place
+            if (w->isHidden() || w->window() != frmAnagrafica || w->objectName().isEmpty()
+                || w->objectName().startsWith("qt_") || w == content)
+                continue;  // the parts of combo boxes and of the scroll area are theirs to place
             QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), qPrintable(w->objectName()));
         }
         QCOMPARE(scroll->horizontalScrollBar()->maximum(), content->width() - scroll->viewport()->width());
@@ -163,7 +167,8 @@ private slots:
         // The empty border around the panel is the window's background: the line empties.
         const QPoint border(3, 3);
         QWidget* under = frmAnagrafica->childAt(border);
-        QVERIFY(under);
+        if (!under)
+            under = frmAnagrafica;
         QVERIFY(!control("panContainer")->isAncestorOf(under));
         QTest::mouseMove(under, under->mapFrom(frmAnagrafica, border));
         QCOMPARE(line->text(), QString());

@@ -6,16 +6,20 @@
 // record nor loses a save it reported.
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <optional>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -106,6 +110,7 @@ public:
         m_card[Client::Preavviso] = "0";
         m_card[Client::Totale] = "0,00";
         m_card[Client::Rata] = "0,00";
+        m_unstorable.clear();
         m_label = 0;
     }
 
@@ -157,6 +162,11 @@ private:
                 expected = TrimUpper(expected);
         }
         m_card[t.field] = stored(expected, f.capacity);
+        // A character the code page cannot hold stays on the card and makes Save refuse it.
+        if (Cp1252::canEncode(expected))
+            m_unstorable.remove(t.field);
+        else
+            m_unstorable.insert(t.field);
     }
 
     void save()
@@ -164,7 +174,7 @@ private:
         auto* messages = static_cast<RecordingMessages*>(&Seams::messages());
         messages->clear();
         click("cmdSalva");
-        if (m_card[Client::Cognome].isEmpty() || m_card[Client::Nome].isEmpty())
+        if (m_card[Client::Cognome].isEmpty() || m_card[Client::Nome].isEmpty() || !m_unstorable.isEmpty())
             return;  // refused with a warning; nothing written
         const int n = ControlText(frmAnagrafica, "lblPosizione").toInt();
         if (m_label == 0) {
@@ -189,6 +199,7 @@ private:
         const int n = numbers.at(m_rng.bounded(int(numbers.size())));
         // As a double click in the client search hands it over.
         HandOverRecord(ClientHandOver(), ClientLayout(), m_path, QStringLiteral("clienti"), n);
+        m_unstorable.clear();
         m_label = n;
         m_card = shared ? mine[n] : records[n - 1];
     }
@@ -199,6 +210,7 @@ private:
             return;  // empty archive: the label stays
         m_label = n;
         m_card = records[n - 1];
+        m_unstorable.clear();
     }
 
     void previous()
@@ -223,6 +235,7 @@ private:
     QRandomGenerator m_rng;
     QString m_path;
     QStringList m_card;
+    QSet<int> m_unstorable;  // fields showing a character the archive cannot hold
     int m_label = 0;
 };
 
@@ -300,50 +313,145 @@ public:
     void load(const QStringList& v) override { fields = v; }
     void information(const QString&) override {}
     void archiveError(const QString&) override {}
+    void unstorableCharacter(int, const QString&) override {}
+};
+
+// How the parent times a kill and what the child does meanwhile.
+enum class KillPlan {
+    AfterAck,  // the child stops after its j-th acknowledged save; killed there
+    FirstSave, // killed at a random moment within the child's first save
+    NextSave,  // killed at a random moment after the j-th acknowledged save, within the next
 };
 
 // The child: saves record after record over existing ones, telling the
-// parent each save it tries ("T n v") and each one it reported done ("K n v")
-// before going on. It runs until it is killed.
-[[noreturn]] void savingChild(const QString& path, QVector<int> version, quint32 seed, int out)
+// parent when each save begins ("T n v") and when it was reported done
+// ("K n v ns", with how long that save took here). With `stopAfter` > 0 it
+// waits for the kill after that many saves; otherwise it runs until killed.
+[[noreturn]] void savingChild(const QString& path, QVector<int> version, quint32 seed, int out, int stopAfter)
 {
     SilentCard card;
     CardProtocol protocol(ClientLayout(), [&] { return path; }, card);
     QRandomGenerator rng(seed);
-    for (;;) {
-        const int n = 1 + int(rng.bounded(kKillRecords));
-        const int v = ++version[n];
-        const QByteArray tried = "T " + QByteArray::number(n) + ' ' + QByteArray::number(v) + '\n';
-        if (::write(out, tried.constData(), size_t(tried.size())) != tried.size())
+    const auto say = [out](const QByteArray& line) {
+        if (::write(out, line.constData(), size_t(line.size())) != line.size())
             ::_exit(2);
+    };
+    int n = 0, v = 0;
+    QByteArray which;
+    // The next save's card is made ready before the last one is reported, so
+    // that between a report and the next save there is next to nothing.
+    const auto prepare = [&] {
+        n = 1 + int(rng.bounded(kKillRecords));
+        v = ++version[n];
         card.label = QString::number(n);
         card.fields = ClientLayout().decode(versionRecord(n, v).constData());
+        which = QByteArray::number(n) + ' ' + QByteArray::number(v);
+    };
+    prepare();
+    for (int saves = 0;; ++saves) {
+        if (stopAfter > 0 && saves == stopAfter)
+            for (;;)
+                ::pause();
+        say("T " + which + '\n');
+        const auto began = std::chrono::steady_clock::now();
         if (!protocol.save())
             ::_exit(3);
-        const QByteArray done = "K" + tried.mid(1);
-        if (::write(out, done.constData(), size_t(done.size())) != done.size())
-            ::_exit(2);
+        const auto took = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began);
+        const QByteArray done = "K " + which + ' ' + QByteArray::number(qint64(took.count())) + '\n';
+        prepare();
+        say(done);
     }
 }
 
 struct KillFigures {
     int kills = 0;
     int acknowledged = 0;
-    int journalsLeft = 0;   // kills that left a journal behind
-    int tornInPlace = 0;    // records torn in the file itself, before the journal was settled
+    int checks = 0;
     qint64 checked = 0;
     int torn = 0;
     int lost = 0;
+    int tornInPlace = 0;  // records torn in the file itself, before the journal was settled
+    // Where the kills fell, as seen afterwards in the file, the journal and
+    // what the child had said.
+    int beforeWrite = 0;  // a save had begun, nothing of it was written yet
+    int insideWrite = 0;  // it left its journal, or a record torn in place
+    int afterWrite = 0;   // written whole, not yet reported
+    int afterAck = 0;     // between saves, after one was reported
+    int inLaterSave = 0;  // inside a save that followed a reported one
 };
 
-constexpr int kKills = 300;
+constexpr int kKills = 300;          // at least this many kills...
+constexpr int kMostKills = 3000;     // ...and more, up to this, until every phase was hit
+constexpr int kKillsPerPhase = 10;
 
-// Kills a saving child at a random moment `kKills` times over the archive at
-// `path` and checks the archive: every record wholly one version, never older
-// than the last save reported. Every second kill is checked at once (so the
-// check settles what the kill left); otherwise the next child settles it, and
-// may itself be killed doing so. Prints the figures; returns 0 when it could
-// run, whatever it found.
+bool everyPhaseHit(const KillFigures& f)
+{
+    return f.beforeWrite >= kKillsPerPhase && f.insideWrite >= kKillsPerPhase && f.afterAck >= kKillsPerPhase
+           && f.inLaterSave >= kKillsPerPhase;
+}
+
+QByteArray fileOrNothing(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Reads the child's lines as they come.
+class ChildLines {
+public:
+    explicit ChildLines(int fd) : m_fd(fd) {}
+    // The next whole line, or nothing once the child is gone.
+    std::optional<QByteArray> next()
+    {
+        for (;;) {
+            const qsizetype eol = m_buffer.indexOf('\n', m_at);
+            if (eol >= 0) {
+                const QByteArray line = m_buffer.mid(m_at, eol - m_at);
+                m_at = eol + 1;
+                m_said << line;
+                return line;
+            }
+            char buf[4096];
+            const ssize_t got = ::read(m_fd, buf, sizeof buf);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return std::nullopt;
+            m_buffer.append(buf, got);
+        }
+    }
+    // Everything the child said, once it is dead.
+    const QList<QByteArray>& all()
+    {
+        while (next()) {
+        }
+        return m_said;
+    }
+
+private:
+    int m_fd;
+    QByteArray m_buffer;
+    qsizetype m_at = 0;
+    QList<QByteArray> m_said;
+};
+
+// Waits `ns`, asleep: a busy wait would keep the child from running where
+// the two share a processor. The timer slack is set small in killRun, so a
+// short sleep is not stretched.
+void waitFor(qint64 ns)
+{
+    if (ns > 0)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+}
+
+// Kills a saving child over the archive at `path`, round after round, each
+// time in one of the plans above, with offsets drawn within the save times
+// the children themselves report, so the kills fall before, inside and after
+// the writes on any machine, fast or slow, busy or idle. Checks the archive:
+// every record wholly one version, never older than the last save reported.
+// Every second kill is checked at once (so the check settles what the kill
+// left); otherwise the next child settles it, and may itself be killed doing
+// so. Prints the figures; returns 0 when it could run, whatever it found.
 int killRun(const QString& path)
 {
     QTextStream out(stdout);
@@ -362,34 +470,10 @@ int killRun(const QString& path)
     }
     QVector<int> tried(kKillRecords + 1, 0), acked(kKillRecords + 1, 0);
 
-    // How long one save takes here, so the kills fall across whole saves.
-    qint64 perSaveUs = 0;
-    {
-        SilentCard card;
-        CardProtocol protocol(ClientLayout(), [&] { return path; }, card);
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < 20; ++i) {
-            card.label = QString::number(1 + i % kKillRecords);
-            card.fields = ClientLayout().decode(versionRecord(1 + i % kKillRecords, 0).constData());
-            if (!protocol.save())
-                return broken("save failed");
-        }
-        perSaveUs = t.nsecsElapsed() / 20000;
-    }
-    const int windowUs = int(qBound(qint64(50), 2 * perSaveUs, qint64(100000)));
-
     KillFigures f;
     QRandomGenerator rng(20250520);
     const auto check = [&] {
-        f.journalsLeft += QFile::exists(journal) ? 1 : 0;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray raw = file.readAll();
-        for (int n = 1; n <= kKillRecords; ++n)
-            if (claimedVersion(n, raw.mid(qint64(n - 1) * 4043, 4043)) < 0)
-                ++f.tornInPlace;
+        ++f.checks;
         try {
             RecordArchive archive(path, 4043, RecordArchive::Access::Read);
             if (archive.count() != kKillRecords)
@@ -408,57 +492,142 @@ int killRun(const QString& path)
         return true;
     };
 
-    for (int round = 0; round < kKills; ++round) {
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    qint64 firstSaveNs = 0;   // how long a fresh child's first save took, as the last one said
+    QVector<double> insideAt;  // where in a save (0 to 1) kills fell inside a write
+    for (int round = 0; round < kMostKills && (round < kKills || !everyPhaseHit(f)); ++round) {
+        KillPlan plan = round % 4 == 0 ? KillPlan::AfterAck : round % 4 == 1 ? KillPlan::FirstSave : KillPlan::NextSave;
+        // Past the first kills, only what still lacks its share is aimed at.
+        if (round >= kKills) {
+            if (f.afterAck < kKillsPerPhase)
+                plan = KillPlan::AfterAck;
+            else if (f.beforeWrite < kKillsPerPhase)
+                plan = KillPlan::FirstSave;
+            else
+                plan = KillPlan::NextSave;
+        }
+        if (plan == KillPlan::FirstSave && firstSaveNs == 0)
+            plan = KillPlan::AfterAck;
+        const int j = 1 + int(rng.bounded(3));
+        const QByteArray journalBefore = QFile::exists(journal) ? fileOrNothing(journal) : QByteArray("none");
+        const QByteArray rawBefore = fileOrNothing(path);
         int pipeEnds[2];
         if (::pipe(pipeEnds) != 0)
             return broken("pipe");
+        const quint32 seed = rng.generate();
         const pid_t child = ::fork();
         if (child < 0)
             return broken("fork");
         if (child == 0) {
             ::close(pipeEnds[0]);
-            savingChild(path, tried, rng.generate(), pipeEnds[1]);
+            savingChild(path, tried, seed, pipeEnds[1], plan == KillPlan::AfterAck ? j : 0);
         }
         ::close(pipeEnds[1]);
-        // The kill falls within the first two saves or so, once the child
-        // has begun its first.
-        QByteArray said;
-        char buf[4096];
-        while (!said.contains('\n')) {
-            const ssize_t got = ::read(pipeEnds[0], buf, sizeof buf);
-            if (got <= 0)
-                break;
-            said.append(buf, got);
+        ChildLines lines(pipeEnds[0]);
+        // Waits for the given line of the child ("T" or "K", the count-th of its kind).
+        const auto awaitLine = [&](char kind, int count) -> std::optional<QByteArray> {
+            for (int seen = 0;;) {
+                const std::optional<QByteArray> line = lines.next();
+                if (!line)
+                    return std::nullopt;
+                if (line->startsWith(kind) && ++seen == count)
+                    return line;
+            }
+        };
+        const auto saveNs = [](const QByteArray& ack) { return ack.split(' ').value(3).toLongLong(); };
+        bool heard = true;
+        double aimedAt = -1;
+        switch (plan) {
+        case KillPlan::AfterAck:
+            heard = bool(awaitLine('K', j));
+            break;
+        case KillPlan::FirstSave: {
+            heard = bool(awaitLine('T', 1));
+            // Spread over every scale from a microsecond to the whole save, so
+            // the short moment before the write is hit even where flushing
+            // makes up nearly all of a save.
+            const double least = 1000.0, most = qMax(least, double(firstSaveNs));
+            waitFor(qint64(least * std::pow(most / least, rng.generateDouble())) - qint64(least) / 2);
+            break;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(rng.bounded(windowUs)));
+        case KillPlan::NextSave:
+            if (const std::optional<QByteArray> ack = awaitLine('K', j)) {
+                // Anywhere in the save, or, every other time, near a moment
+                // that once fell inside a write: where flushing is free the
+                // write is a small part of a save.
+                aimedAt = rng.generateDouble();
+                if (!insideAt.isEmpty() && rng.bounded(2))
+                    aimedAt = qBound(0.0, insideAt[rng.bounded(int(insideAt.size()))] + 0.1 * (rng.generateDouble() - 0.5), 1.0);
+                waitFor(qint64(aimedAt * double(saveNs(*ack))));
+            } else {
+                heard = false;
+            }
+            break;
+        }
         ::kill(child, SIGKILL);
         int status = 0;
-        if (::waitpid(child, &status, 0) != child || !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
+        if (::waitpid(child, &status, 0) != child || !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL || !heard)
             return broken("the saving child stopped by itself");
         ++f.kills;
-        for (ssize_t got; (got = ::read(pipeEnds[0], buf, sizeof buf)) > 0;)
-            said.append(buf, got);
+        const QList<QByteArray> said = lines.all();
         ::close(pipeEnds[0]);
-        for (const QByteArray& line : said.split('\n')) {
+        int lastN = 0, lastV = 0, acksHere = 0;
+        bool inSave = false;
+        for (const QByteArray& line : said) {
             const QList<QByteArray> w = line.split(' ');
-            if (w.size() != 3)
-                continue;
+            if (w.size() < 3)
+                return broken("the child said something else");
             const int n = w[1].toInt();
             const int v = w[2].toInt();
             if (n < 1 || n > kKillRecords)
                 return broken("the child named no record");
             if (w[0] == "T") {
                 tried[n] = v;
+                lastN = n;
+                lastV = v;
+                inSave = true;
             } else {
                 acked[n] = v;
                 ++f.acknowledged;
+                ++acksHere;
+                inSave = false;
+                if (acksHere == 1)
+                    firstSaveNs = saveNs(line);
             }
         }
-        if ((round % 2 == 0 || round == kKills - 1) && !check())
+        // Where the kill fell, from what it left.
+        const QByteArray raw = fileOrNothing(path);
+        int tornNow = 0;
+        for (int n = 1; n <= kKillRecords; ++n)
+            if (claimedVersion(n, raw.mid(qint64(n - 1) * 4043, 4043)) < 0)
+                ++tornNow;
+        f.tornInPlace += tornNow;
+        const QByteArray journalAfter = QFile::exists(journal) ? fileOrNothing(journal) : QByteArray("none");
+        if (!inSave) {
+            ++f.afterAck;
+        } else {
+            if ((journalAfter != "none" && journalAfter != journalBefore) || (tornNow > 0 && raw != rawBefore)) {
+                ++f.insideWrite;
+                if (aimedAt >= 0 && acksHere == j)
+                    insideAt << aimedAt;
+            }
+            else if (claimedVersion(lastN, raw.mid(qint64(lastN - 1) * 4043, 4043)) == lastV)
+                ++f.afterWrite;
+            else
+                ++f.beforeWrite;
+            if (acksHere > 0)
+                ++f.inLaterSave;
+        }
+        if (round % 2 == 0 && !check())
             return broken("the archive could not be read");
     }
-    out << f.kills << ' ' << f.acknowledged << ' ' << f.checked << ' ' << f.torn << ' ' << f.lost << ' '
-        << f.journalsLeft << ' ' << f.tornInPlace << Qt::endl;
+    if (!check())  // settles what the last kill left
+        return broken("the archive could not be read");
+    const bool journalLeft = QFile::exists(journal);
+    out << "kills=" << f.kills << " acknowledged=" << f.acknowledged << " checks=" << f.checks
+        << " checked=" << f.checked << " torn=" << f.torn << " lost=" << f.lost << " journalLeft=" << int(journalLeft)
+        << " tornInPlace=" << f.tornInPlace << " beforeWrite=" << f.beforeWrite << " insideWrite=" << f.insideWrite
+        << " afterWrite=" << f.afterWrite << " afterAck=" << f.afterAck << " inLaterSave=" << f.inLaterSave << Qt::endl;
     return 0;
 }
 
@@ -512,7 +681,7 @@ private slots:
 
     // The real thing: a process saving cards over existing records, killed
     // at random moments (see killRun). In a folder in memory a save takes no
-    // flushing time, so more kills fall in the middle of a write in place.
+    // flushing time, so its write in place is a far smaller target than on disk.
     void killedWhileSavingNeverTearsNorLoses_data()
     {
         QTest::addColumn<bool>("inMemory");
@@ -543,18 +712,24 @@ private slots:
         QVERIFY(run.waitForFinished(300000));
         const QByteArray said = run.readAllStandardOutput();
         QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, said.constData());
-        const QList<QByteArray> n = said.trimmed().split(' ');
-        QCOMPARE(n.size(), 7);
-        qInfo("kill test, %s: %s kills, %s acknowledged saves, %s records checked, %s torn, %s lost "
-              "(%s kills left a journal, %s records were torn in place before it was settled)",
-              inMemory ? "in memory" : "on disk", n[0].constData(), n[1].constData(), n[2].constData(),
-              n[3].constData(), n[4].constData(), n[5].constData(), n[6].constData());
-        QCOMPARE(n[0].toInt(), kKills);
-        QVERIFY(n[1].toInt() > 0);
-        QCOMPARE(n[2].toInt(), (kKills / 2 + 1) * kKillRecords);
-        QCOMPARE(n[3].toInt(), 0);
-        QCOMPARE(n[4].toInt(), 0);
-        QVERIFY(!QFile::exists(RecordArchive::JournalPath(path)));
+        QMap<QByteArray, int> n;
+        for (const QByteArray& pair : said.trimmed().split(' '))
+            n.insert(pair.left(pair.indexOf('=')), pair.mid(pair.indexOf('=') + 1).toInt());
+        qInfo("kill test, %s: %d kills, %d acknowledged saves, %d records checked, %d torn, %d lost; "
+              "kills before a write %d, inside one %d (%d records torn in place before the journal was settled), "
+              "after one but before it was reported %d, after a reported save %d, in a save after a reported one %d",
+              inMemory ? "in memory" : "on disk", n["kills"], n["acknowledged"], n["checked"], n["torn"], n["lost"],
+              n["beforeWrite"], n["insideWrite"], n["tornInPlace"], n["afterWrite"], n["afterAck"], n["inLaterSave"]);
+        QVERIFY(n["kills"] >= kKills);
+        QCOMPARE(n["beforeWrite"] + n["insideWrite"] + n["afterWrite"] + n["afterAck"], n["kills"]);
+        // Every phase the test claims was covered, whatever this machine's speed.
+        for (const char* phase : {"beforeWrite", "insideWrite", "afterAck", "inLaterSave"})
+            QVERIFY2(n[phase] >= kKillsPerPhase, phase);
+        QVERIFY(n["acknowledged"] > 0);
+        QCOMPARE(n["checked"], n["checks"] * kKillRecords);
+        QCOMPARE(n["torn"], 0);
+        QCOMPARE(n["lost"], 0);
+        QCOMPARE(n["journalLeft"], 0);
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "ListTestSupport.h"
 #include "TestSupport.h"
+#include "core/CardProtocol.h"
 #include "ui/ReportChecks.h"
 #include "app/Shell.h"
 #include "clients/ClientRecord.h"
@@ -332,7 +333,7 @@ private slots:
         }
     }
 
-    void recordGoneClosesSilently()
+    void recordGoneIsSaidAndNothingHandedOver()
     {
         TestEnv env;
         Shell shell;
@@ -345,7 +346,9 @@ private slots:
             DoubleClickRow(w, RowOfRecord(w, 5));
             QVERIFY(!w->isVisible());
         });
-        QVERIFY(env.messages.shown.isEmpty());
+        QCOMPARE(env.messages.shown.size(), 1);
+        QCOMPARE(env.messages.lastKind(), Messages::Plain);
+        QCOMPARE(env.messages.lastText(), kArchiveErrorText);
         for (const QString& control : HandOverControls())
             QCOMPARE(ControlText(card.get(), control), kUntouched);
     }

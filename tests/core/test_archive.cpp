@@ -24,6 +24,7 @@ public:
     QStringList infos;
     int errors = 0;
     QString errorText;
+    QVector<QPair<int, QString>> refused;  // field, character
     QString positionLabel() const override { return label; }
     void setPositionLabel(const QString& t) override { label = t; }
     QStringList values() const override { return fields; }
@@ -34,6 +35,7 @@ public:
         ++errors;
         errorText = t;
     }
+    void unstorableCharacter(int field, const QString& character) override { refused.append({field, character}); }
 };
 
 QStringList clientValues(const QString& surname)
@@ -161,6 +163,58 @@ private slots:
         QCOMPARE(bytes.mid(2292, 50), QByteArray(50, 'Z'));
         QCOMPARE(bytes.mid(2393, 11), QByteArray("\x0A" "20/05/2025"));
         QCOMPARE(bytes.mid(3792, 251), QByteArray(251, '\0'));
+    }
+
+    // A character the code page lacks is refused by name and field, before
+    // the archive is even opened: nothing is written, the label stays.
+    void saveRefusesCharactersTheArchiveCannotHold_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QString>("message");
+        const auto text = [](const char* character, const char* caption) {
+            return QStringLiteral("Attenzione: il carattere \u00AB") + QString::fromUtf8(character)
+                + QStringLiteral("\u00BB del campo \u00AB") + QString::fromUtf8(caption)
+                + QStringLiteral("\u00BB non pu\u00F2 essere memorizzato in archivio. Sostituirlo con un carattere "
+                                 "consentito prima di salvare.");
+        };
+        QTest::newRow("surname") << int(Client::Cognome) << QStringLiteral("Wiśniewski Łukasz") << QStringLiteral("ś")
+                                 << text("ś", "Cognome");
+        QTest::newRow("caption with a symbol after the colon")
+            << int(Client::Totale) << QStringLiteral("12 ₽") << QStringLiteral("₽") << text("₽", "Importo totale");
+        QTest::newRow("caption without a colon")
+            << int(Client::Carta) << QStringLiteral("😀") << QStringLiteral("😀") << text("😀", "Carta di credito n.");
+        QTest::newRow("hidden field, named by the field")
+            << int(Client::Desc02) << QStringLiteral("Atto ✓") << QStringLiteral("✓") << text("✓", "Desc02");
+    }
+    void saveRefusesCharactersTheArchiveCannotHold()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, character);
+        QFETCH(QString, message);
+        TestEnv env;
+        const QString path = env.file("Clienti.dak");
+        FakeCard card;
+        CardProtocol p(ClientLayout(), [&] { return path; }, card);
+        card.fields = clientValues(QStringLiteral("Rossi"));
+        card.fields[Client::Desc03] = QStringLiteral("Nota ✓");  // the last field: only the first is named
+        card.fields[field] = typed;
+        QVERIFY(!p.save());
+        QCOMPARE(card.refused, (QVector<QPair<int, QString>>{{field, character}}));
+        QCOMPARE(UnstorableCharacterText(character, FieldCaptionText(ClientLayout().field(field))), message);
+        QVERIFY(card.infos.isEmpty());
+        QCOMPARE(card.errors, 0);
+        QVERIFY(!QFile::exists(path));
+        // On a saved card too: the record on disk stays as it was.
+        card.fields = clientValues(QStringLiteral("Rossi"));
+        QVERIFY(p.save());
+        const QByteArray saved = fileBytes(path);
+        card.fields[field] = typed;
+        QVERIFY(!p.save());
+        QCOMPARE(card.label, QString("1"));
+        QCOMPARE(fileBytes(path), saved);
     }
 
     void navigation_data()

@@ -173,6 +173,26 @@ private slots:
         QVERIFY(!Cp1252::canEncode(QStringLiteral("Ж")));
         QVERIFY(Cp1252::canEncode(QStringLiteral("Città €")));
     }
+
+    void firstCharacterTheCodePageLacks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("Italian and the euro") << QStringLiteral("Città più € “ok” œ") << QString();
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("Polish name") << QStringLiteral("Wiśniewski Łukasz") << QStringLiteral("ś");
+        QTest::newRow("at the start") << QStringLiteral("Łódź") << QStringLiteral("Ł");
+        QTest::newRow("beyond 16 bits, whole") << QStringLiteral("Nota 😀 Ж") << QStringLiteral("😀");
+        QTest::newRow("a byte Windows-1252 leaves undefined keeps its own code")
+            << QStringLiteral("a\u0081b") << QString();
+    }
+    void firstCharacterTheCodePageLacks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, first);
+        QCOMPARE(Cp1252::firstUnencodable(text), first);
+        QCOMPARE(Cp1252::canEncode(text), first.isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTextRoutines)

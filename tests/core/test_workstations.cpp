@@ -12,6 +12,7 @@
 #include "clients/ClientLists.h"
 #include "clients/ClientRecord.h"
 #include "core/ArchiveCopy.h"
+#include "core/ArchiveFailure.h"
 #include "core/CardProtocol.h"
 #include "core/ExportTable.h"
 #include "core/ListLines.h"
@@ -307,14 +308,14 @@ private slots:
             RecordArchive(path, ClientLayout().size(), RecordArchive::Access::Read);
             QFAIL("opened while locked elsewhere");
         } catch (const ArchiveError&) {
-            QCOMPARE(ArchiveFailureText(), kArchiveBusyText);
-            QCOMPARE(ArchiveFailureText(QStringLiteral("altro")), kArchiveBusyText);
+            QCOMPARE(ArchiveFailureText(std::current_exception()), kArchiveBusyText);
+            QCOMPARE(ArchiveFailureText(std::current_exception(), QStringLiteral("altro")), kArchiveBusyText);
         }
         try {
             throw ArchiveError("short read");
         } catch (...) {
-            QCOMPARE(ArchiveFailureText(), kArchiveErrorText);
-            QCOMPARE(ArchiveFailureText(QStringLiteral("altro")), QString("altro"));
+            QCOMPARE(ArchiveFailureText(std::current_exception()), kArchiveErrorText);
+            QCOMPARE(ArchiveFailureText(std::current_exception(), QStringLiteral("altro")), QString("altro"));
         }
     }
 };

@@ -170,7 +170,7 @@ private slots:
         QFETCH(int, filled);
         TestEnv env;
         WriteFiveServices(env.file("2025.ser"));
-        const FeeSummary s = SummariseFeeArchive(env.file("2025.ser"), request(taxCode, type, start, end));
+        const FeeSummary s = SummariseFeeArchive(env.file("2025.ser"), request(taxCode, type, start, end), 1);
         QCOMPARE(ids(s), listed);
         QCOMPARE(s.total, total);
         QCOMPARE(s.filled, filled);
@@ -287,8 +287,8 @@ private slots:
     void readingInPartsGivesTheSameSummary()
     {
         // Lines of equal text from different parts, damaged records in several
-        // parts, filters and a range: read in parts of a few records or in
-        // one go, the summary is the same.
+        // parts, filters and a range: read in one, two or four parts of a few
+        // records each, or in one go, the summary is the same.
         TestEnv env;
         ArchiveBuilder b(ServiceLayout());
         QVector<QByteArray> records;
@@ -305,8 +305,8 @@ private slots:
         for (const FeeRequest& r : {request("", "", "01/03/2025", "31/03/2025"), request("rss", "consul", "05/03/2025", "20/03/2025")}) {
             const FeeSummary whole = SummariseFees(r, records);
             QVERIFY(whole.skipped > 0);
-            for (int perPart : {1, 5, 20, 1000}) {
-                const FeeSummary parts = SummariseFeeArchive(env.file("2025.ser"), r, perPart);
+            for (const auto& [partCount, perPart] : {std::pair{1, 1}, {2, 1}, {4, 1}, {2, 5}, {4, 5}, {4, 15}, {4, 1000}}) {
+                const FeeSummary parts = SummariseFeeArchive(env.file("2025.ser"), r, partCount, perPart);
                 QCOMPARE(parts.entries.size(), whole.entries.size());
                 for (int i = 0; i < whole.entries.size(); ++i) {
                     QCOMPARE(parts.entries[i].line, whole.entries[i].line);
@@ -322,7 +322,7 @@ private slots:
     void archiveAbsentIsCreatedEmpty()
     {
         TestEnv env;
-        const FeeSummary s = SummariseFeeArchive(env.file("2030.ser"), request("", "", "01/01/2030", "31/12/2030"));
+        const FeeSummary s = SummariseFeeArchive(env.file("2030.ser"), request("", "", "01/01/2030", "31/12/2030"), 1);
         QVERIFY(s.entries.isEmpty());
         QCOMPARE(s.total, QString("0,00"));
         QVERIFY(QFile::exists(env.file("2030.ser")));
@@ -334,7 +334,7 @@ private slots:
         TestEnv env;
         QDir(env.folder()).mkdir("2025.ser");
         QVERIFY_THROWS_EXCEPTION(ArchiveError,
-                                 SummariseFeeArchive(env.file("2025.ser"), request("", "", "01/01/2025", "31/12/2025")));
+                                 SummariseFeeArchive(env.file("2025.ser"), request("", "", "01/01/2025", "31/12/2025"), 1));
     }
 };
 

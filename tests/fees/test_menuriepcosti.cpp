@@ -6,6 +6,7 @@
 
 #include "ArchiveFaults.h"
 #include "FeeWindowSupport.h"
+#include "core/ArchiveFailure.h"
 #include "core/CardProtocol.h"
 #include "clients/ClientRecord.h"
 #include "ListTestSupport.h"

@@ -101,22 +101,34 @@ private slots:
         });
     }
 
+    void unreadableValuesAreSkippedAndTold_data()
+    {
+        QTest::addColumn<bool>("badTariff");  // a second damaged service, its tariff no number
+        QTest::addColumn<QString>("message");
+        const QString why = QStringLiteral(" perch\u00E9 la data di richiesta o la tariffa indicate non sono valide.");
+        QTest::newRow("one") << false
+                             << "Attenzione: 1 scheda non \u00E8 stata inclusa nel riepilogo" + why;
+        QTest::newRow("two") << true << "Attenzione: 2 schede non sono state incluse nel riepilogo" + why;
+    }
     void unreadableValuesAreSkippedAndTold()
     {
+        QFETCH(bool, badTariff);
+        QFETCH(QString, message);
         FeeFixture f;
         WriteServices(f.env.file("2025.ser"), {{{"ID", "A"}, {"DataRic", "02/03/2025"}, {"Tariffa", "10,00"}},
                                                {{"ID", "B"}, {"DataRic", "31/02/2025"}, {"Tariffa", "10,00"}},
-                                               {{"ID", "C"}, {"DataRic", "03/03/2025"}, {"Tariffa", "dieci"}}});
+                                               {{"ID", "C"}, {"DataRic", "03/03/2025"},
+                                                {"Tariffa", badTariff ? "dieci" : "5,00"}}});
         f.range("2025", "01", "Marzo", "31", "Marzo");
         QString total;
         f.show([&](TfrmRiepCosti* w) {
             total = ControlText(w, "lblTotCosti");
-            QCOMPARE(Ids(w), QStringList{"A"});
+            QCOMPARE(Ids(w), badTariff ? QStringList{"A"} : QStringList({"A", "C"}));
         });
-        QCOMPARE(total, QString("10,00"));
+        QCOMPARE(total, QString(badTariff ? "10,00" : "15,00"));
         QCOMPARE(f.env.messages.shown.size(), 1);
         QCOMPARE(f.env.messages.lastKind(), Messages::Warning);
-        QCOMPARE(f.env.messages.lastText(), SkippedFeesText(2));
+        QCOMPARE(f.env.messages.lastText(), message);
     }
 
     void findNextStartsAfreshInEachSummary()

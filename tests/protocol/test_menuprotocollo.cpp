@@ -1,5 +1,6 @@
 // The protocol register's year choice: the launcher's tile opens it, and a
 // year opens that year's archive in the protocol card.
+#include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,6 +52,25 @@ private slots:
         QTest::keyClick(year(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), apri());
         QVERIFY(frmMenuProtocollo->isVisible());
+    }
+
+    void fixedTexts()
+    {
+        YearFixture f;
+        const QList<QPair<const char*, QString>> texts = {
+            {"intAnnoPreventivi", "Archivio protocollo documenti:"},
+            {"titAnnoPreventivi", "Anno:"},
+            {"btnApriPreventivi", "Apri"},
+            {"lblInfo", "In questo ambiente \u00E8 possibile protocollare i documenti interni e la posta in entrata e in "
+                        "uscita."},
+        };
+        for (const auto& t : texts) {
+            QWidget* control = frmMenuProtocollo->findChild<QWidget*>(QString::fromLatin1(t.first));
+            QVERIFY2(control, t.first);
+            const auto* button = qobject_cast<QAbstractButton*>(control);
+            QCOMPARE(button ? button->text() : ControlText(frmMenuProtocollo, QString::fromLatin1(t.first)), t.second);
+        }
+        QCOMPARE(frmMenuProtocollo->windowTitle(), QString(" Varlendo - Protocollo Documenti"));
     }
 
     void threeDigitsAreRefused()

@@ -77,6 +77,37 @@ private slots:
         f.click("cmdNumerazione");
     }
 
+    void yearBoxTicksOnlyForAStoredYes_data()
+    {
+        QTest::addColumn<QByteArray>("stored");  // the value's bytes in the file (UTF-8)
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("S\u00EC") << QByteArray("S\xC3\xAC") << true;
+        QTest::newRow("No") << QByteArray("No") << false;
+        QTest::newRow("lower case") << QByteArray("s\xC3\xAC") << false;
+        QTest::newRow("upper case") << QByteArray("S\xC3\x8C") << false;
+        QTest::newRow("without the accent") << QByteArray("Si") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        // Blanks the file's own reading does not take away are part of the value.
+        QTest::newRow("no-break space after") << QByteArray("S\xC3\xAC\xC2\xA0") << false;
+        QTest::newRow("no-break space before") << QByteArray("\xC2\xA0S\xC3\xAC") << false;
+        QTest::newRow("ideographic space after") << QByteArray("S\xC3\xAC\xE3\x80\x80") << false;
+    }
+    void yearBoxTicksOnlyForAStoredYes()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, ticked);
+        TestEnv env;
+        env.writeFile("Varlendo.ini", bom("[Numerazione Protocollo]\nInizio=3\nIndicazione Anno Solare=") + stored
+                                          + "\n\n");
+        bool shown = !ticked;
+        RunNumbering(env, "protocollo", [&](QDialog* d) {
+            QCOMPARE(start(d)->text(), QString("3"));
+            shown = Ctl<QCheckBox>(d, "chkTipo")->isChecked();
+            ClickOn(d, "btnAnnulla");
+        });
+        QCOMPARE(shown, ticked);
+    }
+
     void startNumberWhenLeft_data()
     {
         QTest::addColumn<QString>("typed");

@@ -158,11 +158,11 @@ private slots:
         TestEnv env;
         const QString path = ProtocolSettingsPath();
         QCOMPARE(path, env.file("Varlendo.ini"));
-        // Only reading: the file comes into being, holding just its mark.
+        // Only reading: nothing comes into being.
         const NumberingSettings none = ReadNumbering(path);
         QCOMPARE(none.start, QString());
         QCOMPARE(none.yearFlag, QString());
-        QCOMPARE(env.readFile("Varlendo.ini"), QByteArray("\xEF\xBB\xBF"));
+        QVERIFY(!QFile::exists(path));
 
         WriteNumbering(path, " 1 ", false);
         QCOMPARE(env.readFile("Varlendo.ini"), utf8("[Numerazione Protocollo]\nInizio=1\nIndicazione Anno Solare=No\n\n"));
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(n.yearFlag, QStringLiteral("S\u00EC"));
     }
 
-    void readingRewritesTheFileInItsWrittenForm()
+    void writingRewritesTheFileInItsWrittenForm()
     {
         TestEnv env;
         env.writeFile("Varlendo.ini", "; impostazioni\r\n[numerazione protocollo]\r\n  inizio =  40 \r\n"
@@ -188,8 +188,10 @@ private slots:
         const NumberingSettings s = ReadNumbering(ProtocolSettingsPath());
         QCOMPARE(s.start, QString("40"));
         QCOMPARE(s.yearFlag, QStringLiteral("S\u00EC"));
+        WriteOfficeOperator(ProtocolSettingsPath(), {"Segreteria", "Rossi"});
         QCOMPARE(env.readFile("Varlendo.ini"),
-                 utf8("[numerazione protocollo]\ninizio=40\nIndicazione Anno Solare=S\xC3\xAC\n\n[Altro]\nchiave=valore\n\n"));
+                 utf8("[numerazione protocollo]\ninizio=40\nIndicazione Anno Solare=S\xC3\xAC\n\n[Altro]\nchiave=valore\n\n"
+                      "[Protocollo Documenti]\nUfficio=Segreteria\nOperatore=Rossi\n\n"));
     }
 
     void unwritableSettingsThrow()

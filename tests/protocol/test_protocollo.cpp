@@ -9,6 +9,7 @@
 
 #include "ArchiveFaults.h"
 #include "ProtocolTestSupport.h"
+#include "core/ArchiveFailure.h"
 #include "core/CardProtocol.h"
 #include "protocol/ProtocolHelp.h"
 #include "protocol/ProtocolSettings.h"
@@ -27,6 +28,46 @@ void fillValid(const CardFixture& f)
     f.type("txtCategoria", "Fatture");
     f.type("txtOggetto", "Fattura n. 12");
     f.radio("optUscita")->click();
+}
+
+// Chooses the registration date in the date picker, as a user does.
+void PickRegistrationDate(TestEnv& env, const QDate& day)
+{
+    env.modal.expect([day](QDialog* d) {
+        Ctl<QCalendarWidget>(d, "calAppuntamenti")->setSelectedDate(day);
+        ClickOn(d, "btnImportaData");
+    });
+    auto* date = Ctl<QLineEdit>(frmProtocollo, "txtDataReg");
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_M);
+    ShowActive(frmProtocollo);  // the card is the active window again once the picker is gone
+}
+
+// Save on a card that starts empty, one field filled after each refusal:
+// each Save reports the first check still failing. `fill` is what the user
+// does after the refusal of its row.
+struct SaveStep {
+    const char* name;
+    QString message;
+    const char* focus;
+    std::function<void(CardFixture&)> fill;
+};
+
+QList<SaveStep> ProtocolSaveSteps()
+{
+    const QString need = QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare ");
+    return {
+        {"number", need + "il numero di protocollo del documento.", "txtNumero",
+         [](CardFixture& f) { f.type("txtNumero", "5"); }},
+        {"registration date", need + "la data di registrazione del documento.", "txtDataReg",
+         [](CardFixture& f) { PickRegistrationDate(f.env, QDate(2025, 3, 7)); }},
+        {"category", need + "la categoria del documento.", "txtCategoria",
+         [](CardFixture& f) { f.type("txtCategoria", "Fatture"); }},
+        {"subject", need + "l'oggetto del documento.", "txtOggetto",
+         [](CardFixture& f) { f.type("txtOggetto", "Fattura n. 12"); }},
+        {"post type", need + "la tipologia di posta (in entrata, in uscita o interna).", "optEntrata",
+         [](CardFixture& f) { f.radio("optUscita")->click(); }},
+    };
 }
 
 }  // namespace
@@ -187,6 +228,79 @@ private slots:
         QCOMPARE(f.text("lblPosizione"), QString());
     }
 
+    void saveChecksFollowOneAnother_data()
+    {
+        QTest::addColumn<int>("step");
+        const QList<SaveStep> steps = ProtocolSaveSteps();
+        for (int i = 0; i < steps.size(); ++i)
+            QTest::newRow(steps[i].name) << i;
+        QTest::newRow("saved") << int(steps.size());
+    }
+    void saveChecksFollowOneAnother()
+    {
+        QFETCH(int, step);
+        CardFixture f;
+        // Nothing filled: the registration date emptied by Backspace.
+        Ctl<QLineEdit>(frmProtocollo, "txtDataReg")->setFocus();
+        QTest::keyClick(Ctl(frmProtocollo, "txtDataReg"), Qt::Key_Backspace);
+        Ctl(frmProtocollo, "txtNote")->setFocus();
+        const QList<SaveStep> steps = ProtocolSaveSteps();
+        for (int i = 0; i < step; ++i)
+            steps[i].fill(f);
+        f.env.messages.clear();
+        f.click("cmdSalva");
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        if (step == steps.size()) {
+            QCOMPARE(f.env.messages.lastKind(), Messages::Information);
+            QCOMPARE(f.env.messages.lastText(), QString("La scheda corrente \u00E8 stata inserita in archivio."));
+            const QByteArray bytes = f.env.readFile("2025.prt");
+            QCOMPARE(bytes.size(), 3403);
+            QCOMPARE(ProtocolLayout().decodeField(bytes.constData(), Protocol::DataReg), QString("07/03/2025"));
+            QCOMPARE(ProtocolLayout().decodeField(bytes.constData(), Protocol::TipoPosta), QString("In uscita"));
+            return;
+        }
+        QCOMPARE(f.env.messages.lastKind(), Messages::Warning);
+        QCOMPARE(f.env.messages.lastText(), steps[step].message);
+        QCOMPARE(QApplication::focusWidget(), Ctl(frmProtocollo, steps[step].focus));
+        QVERIFY(!QFile::exists(f.env.file("2025.prt")));
+        QCOMPARE(f.text("lblPosizione"), QString());
+    }
+
+    void nuovoClearsEveryFieldButOfficeAndOperator()
+    {
+        CardFixture f;
+        const RecordLayout& L = ProtocolLayout();
+        Fields every;
+        for (int i = 0; i < L.fieldCount(); ++i)
+            every << qMakePair(QString::fromLatin1(L.field(i).name), QStringLiteral("%1 %2").arg(L.field(i).name).arg(i));
+        every[Protocol::TipoPosta].second = "Interna";
+        WriteDocuments(f.env, "2025.prt", {every});
+        f.click("cmdPrimo");
+        QCOMPARE(f.text("lblPosizione"), QString("1"));
+        QCOMPARE(f.postType(), QString("optInterna"));
+        Ctl(frmProtocollo, "txtNote")->setFocus();
+        f.click("cmdNuovo");
+        // Every field of the record, in record order, as the new card holds it:
+        // the next number, today's date, and the office and operator of the
+        // card shown before.
+        const QList<QPair<const char*, QString>> expected = {
+            {"txtNumero", "2"}, {"opt", ""}, {"txtDataReg", "20/05/2025"}, {"txtUfficio", "Ufficio 3"},
+            {"txtOperatore", "Operatore 4"}, {"txtCategoria", ""}, {"txtCollocazione", ""}, {"txtOggetto", ""},
+            {"txtDataSpe", ""}, {"txtDataRic", ""}, {"txtFormato", ""}, {"txtPagine", ""}, {"txtRiferimenti", ""},
+            {"txtNote", ""}, {"txtMittente", ""}, {"txtRecapitoMit", ""}, {"txtDestinatario", ""},
+            {"txtRecapitoDes", ""}, {"txtCopia", ""}, {"lblFile01", ""}, {"lblFile02", ""}, {"lblFile03", ""},
+            {"lblDesc01", ""}, {"lblDesc02", ""}, {"lblDesc03", ""}, {"lblPosizione", ""}};
+        QStringList want, have;
+        for (const auto& e : expected) {
+            want << QString::fromLatin1(e.first) + "=" + e.second;
+            const QString value = QByteArray(e.first) == "opt" ? f.postType() : f.text(e.first);
+            have << QString::fromLatin1(e.first) + "=" + value;
+        }
+        QCOMPARE(have, want);
+        QCOMPARE(QApplication::focusWidget(), Ctl(frmProtocollo, "txtCategoria"));
+        QVERIFY(!Ctl<QPushButton>(frmProtocollo, "btnApri")->isEnabled());
+    }
+
     void saveAppendsThenUpdatesInPlace()
     {
         CardFixture f;
@@ -296,7 +410,8 @@ private slots:
     void unwritableSettingsStillLeaveTheCard()
     {
         CardFixture f;
-        QVERIFY(QFile::remove(f.env.file("Varlendo.ini")));
+        // Showing the card only read the settings.
+        QVERIFY(!QFile::exists(f.env.file("Varlendo.ini")));
         QVERIFY(QDir(f.env.folder()).mkdir("Varlendo.ini"));
         f.type("txtUfficio", "Segreteria");
         f.click("cmdEsci");
@@ -379,7 +494,7 @@ private slots:
         QCOMPARE(copy->text(), QString("/documenti/lettera 1.pdf"));
         QVERIFY(open->isEnabled());
         f.click("btnApri");
-        QCOMPARE(f.env.opener.opened, QStringList{"/documenti/lettera 1.pdf"});
+        QCOMPARE(f.env.opener.opened, QStringList{"file:///documenti/lettera%201.pdf"});
         // Cancelling keeps the path; a failing chooser empties it.
         f.click("btnSfoglia");
         QCOMPARE(copy->text(), QString("/documenti/lettera 1.pdf"));

@@ -72,7 +72,7 @@ private slots:
         f.type("txtFormato", "");
         f.type("txtPagine", "");
         const Report empty = PrepareDocumentSheet(ProtocolSheet());
-        QVERIFY(empty.prepared().first().item("txtFormato")->text().contains("-  N. pagine:"));
+        QCOMPARE(empty.prepared().first().item("txtFormato")->text(), QString("  -  N. pagine: "));
     }
 
     void printsAnUnsavedCardAndCloses()

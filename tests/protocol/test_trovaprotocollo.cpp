@@ -7,6 +7,7 @@
 #include "ProtocolTestSupport.h"
 #include "core/CardProtocol.h"
 #include "protocol/TrovaProtocollo.h"
+#include "ui/ReportChecks.h"
 
 namespace {
 
@@ -203,6 +204,9 @@ private slots:
         });
         QCOMPARE(f.env.print.calls, 1);
         QVERIFY(QFile::exists(f.env.file("stampa-test.pdf")));
+        QVERIFY2(HasPdfToText(), "pdftotext is needed to read the printed title");
+        QCOMPARE(PdfTitleLine(f.env.file("stampa-test.pdf")), QString("Protocollo documenti"));
+        QVERIFY(PdfText(f.env.file("stampa-test.pdf")).contains("Posta: Interna"));
     }
 };
 

@@ -12,6 +12,9 @@
 #include "ScheduleTestSupport.h"
 #include "schedule/ScheduleLists.h"
 
+// Due dates and notices, as stored.
+using DateNotices = QList<QPair<QString, QString>>;
+
 class TestReminder : public QObject {
     Q_OBJECT
 private slots:
@@ -157,7 +160,53 @@ private slots:
         });
         QVERIFY(Sc("imgPresenti")->isVisible());
         QCOMPARE(f.env.sound.played.size(), 1);
-        QVERIFY(f.env.messages.shown.isEmpty());
+        // The records it could not check are counted for the user.
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QCOMPARE(f.env.messages.lastKind(), Messages::Warning);
+        QCOMPARE(f.env.messages.lastText(), SkippedReminderText(2));
+    }
+
+    void onlyDamagedRecordsAreNeverNothingDue_data()
+    {
+        QTest::addColumn<DateNotices>("records");  // date, notice
+        QTest::addColumn<int>("damaged");
+        QTest::newRow("a due date typed badly") << DateNotices{{"31/04/2025", "5"}} << 1;
+        QTest::newRow("a notice that is not a number")
+            << DateNotices{{"20/05/2025", "tre"}, {"21/05/2025", ""}} << 2;
+        QTest::newRow("beside dates not due")
+            << DateNotices{{"10/12/2025", "1"}, {"20/5/25", "1"}, {"01/01/2025", "0"}} << 1;
+    }
+    void onlyDamagedRecordsAreNeverNothingDue()
+    {
+        QFETCH(DateNotices, records);
+        QFETCH(int, damaged);
+        ScheduleFixture f([&](TestEnv& env) {
+            ArchiveBuilder b(ScheduleLayout());
+            for (const auto& r : records)
+                b.add(Appointment("10/12/2025", "09:00", Fields{{"Data", r.first}, {"Avviso", r.second}}));
+            b.writeTo(env.file("2025.sca"));
+        });
+        // Neither picture: "no imminent due dates" would be a guess.
+        QVERIFY(!Sc("imgAssenti")->isVisible());
+        QVERIFY(!Sc("imgPresenti")->isVisible());
+        QVERIFY(Sc<QPushButton>("btnOK")->isEnabled());
+        QVERIFY(f.env.sound.played.isEmpty());
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QCOMPARE(f.env.messages.lastKind(), Messages::Warning);
+        QCOMPARE(f.env.messages.lastText(), SkippedReminderText(damaged));
+    }
+
+    void skippedRecordsText()
+    {
+        QCOMPARE(SkippedReminderText(0), QString());
+        QCOMPARE(SkippedReminderText(1),
+                 QStringLiteral("Attenzione: 1 scheda dell'archivio delle scadenze dell'anno in corso non \u00E8 stata "
+                                "controllata perch\u00E9 la data di scadenza o i giorni di preavviso indicati non sono "
+                                "validi: un'eventuale scadenza imminente in questa scheda non \u00E8 segnalata."));
+        QCOMPARE(SkippedReminderText(3),
+                 QStringLiteral("Attenzione: 3 schede dell'archivio delle scadenze dell'anno in corso non sono state "
+                                "controllate perch\u00E9 la data di scadenza o i giorni di preavviso indicati non sono "
+                                "validi: le eventuali scadenze imminenti in queste schede non sono segnalate."));
     }
 
     void anUnreadableArchiveIsSaidPlainly()
@@ -185,7 +234,7 @@ private slots:
         player.setSource(QUrl::fromLocalFile(chime));
         QTRY_VERIFY_WITH_TIMEOUT(player.mediaStatus() == QMediaPlayer::LoadedMedia
                                      || player.mediaStatus() == QMediaPlayer::InvalidMedia,
-                                 10000);
+                                 kEventWaitMs);
         QCOMPARE(player.mediaStatus(), QMediaPlayer::LoadedMedia);
         QVERIFY(player.duration() > 2000 && player.duration() < 4000);
     }

@@ -52,6 +52,61 @@ void writeRecords(const TestEnv& env, const QString& year, int n)
     b.writeTo(env.file(year + ".sca"));
 }
 
+// A drop-down list holding a text as a loaded record may hold it: no item
+// chosen, the field never entered (so its exit rule does not run).
+void SetList(const char* name, const QString& text)
+{
+    auto* c = Sc<QComboBox>(name);
+    c->setCurrentIndex(-1);
+    c->setEditText(text);
+}
+
+// Save on a card that starts empty, one field put right after each refusal:
+// each Save reports the first check still failing. `fill` is what is done
+// after the refusal of its row.
+struct SaveStep {
+    const char* name;
+    Messages::Kind kind;
+    QString message;
+    const char* focus;
+    std::function<void()> fill;
+};
+
+QList<SaveStep> ScheduleSaveSteps()
+{
+    const QString need = QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare ");
+    const QString valid = QStringLiteral("Per poter salvare la scheda \u00E8 necessario indicare una data valida.");
+    const Messages::Kind warning = Messages::Warning;
+    return {
+        {"day", warning, need + "il giorno della scadenza.", "txtGiorno", [] { SetList("txtGiorno", "7"); }},
+        {"one-digit day", warning, need + "il giorno della scadenza usando due cifre.", "txtGiorno",
+         [] { ChooseSc("txtGiorno", "31"); }},
+        {"month", warning, need + "il mese della scadenza.", "txtMese", [] { SetList("txtMese", "Marzolino"); }},
+        {"hours", warning, need + "l'ora dell'appuntamento.", "txtOreApp", [] { SetList("txtOreApp", "9"); }},
+        {"minutes", warning, need + "i minuti dell'ora dell'appuntamento.", "txtMinutiApp",
+         [] { SetList("txtMinutiApp", "5"); }},
+        {"one-digit hours", warning, need + "l'ora dell'appuntamento usando due cifre.", "txtOreApp",
+         [] { ChooseSc("txtOreApp", "09"); }},
+        {"one-digit minutes", warning, need + "i minuti dell'ora dell'appuntamento usando due cifre.",
+         "txtMinutiApp", [] { ChooseSc("txtMinutiApp", "30"); }},
+        {"notice", warning, need + "i giorni di preavviso.", "txtAvviso",
+         [] { Sc<QLineEdit>("txtAvviso")->setText("1x"); }},
+        {"notice not digits", warning,
+         "Attenzione: i giorni di preavviso devono essere indicati con un numero intero (solo cifre).", "txtAvviso",
+         [] { TypeSc("txtAvviso", "5"); }},
+        {"client", warning, need + "il nome del Cliente.", "txtCliente", [] { TypeSc("txtCliente", "Rossi Mario"); }},
+        {"reason", warning, need + "la causale della scadenza.", "txtDettagli",
+         [] { TypeSc("txtDettagli", "Saldo IMU"); }},
+        {"month not in the list", warning, "Attenzione: selezionare il mese dal menu a cascata.\n\r\n\r" + valid,
+         "txtMese", [] { ChooseSc("txtMese", "Febbraio"); }},
+        {"date that does not exist", Messages::Plain,
+         "Attenzione: la data 31/02/2024 non esiste.\n\r\n\r" + valid, "txtGiorno",
+         [] { ChooseSc("txtGiorno", "29"); }},
+        {"tariff not a number", warning, "Attenzione: l'importo indicato non \u00E8 un numero valido.", "txtCosto",
+         [] { TypeSc("txtCosto", "12,5"); }},
+    };
+}
+
 }  // namespace
 
 class TestScadenzario : public QObject {
@@ -239,6 +294,89 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Sc(qPrintable(focus)));
         QCOMPARE(f.env.readFile("2024.sca"), before);
         QCOMPARE(label(), QString());
+    }
+
+    void saveChecksFollowOneAnother_data()
+    {
+        QTest::addColumn<int>("step");
+        const QList<SaveStep> steps = ScheduleSaveSteps();
+        for (int i = 0; i < steps.size(); ++i)
+            QTest::newRow(steps[i].name) << i;
+        QTest::newRow("saved") << int(steps.size());
+    }
+    void saveChecksFollowOneAnother()
+    {
+        QFETCH(int, step);
+        ScheduleFixture f;
+        f.open("2024");
+        // Nothing filled: the time emptied as a record without one leaves it,
+        // a tariff typed that is no amount (leaving the field keeps it).
+        SetList("txtOreApp", "");
+        SetList("txtMinutiApp", "");
+        TypeSc("txtCosto", "1,2,3");
+        Sc("txtNote")->setFocus();
+        QCOMPARE(ScText("txtCosto"), QString("1,2,3"));
+        const QList<SaveStep> steps = ScheduleSaveSteps();
+        for (int i = 0; i < step; ++i)
+            steps[i].fill();
+        f.env.messages.clear();
+        ClickSc("cmdSalva");
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        if (step == steps.size()) {
+            QCOMPARE(f.env.messages.lastKind(), Messages::Information);
+            QCOMPARE(f.env.messages.lastText(), QString("La scheda corrente \u00E8 stata salvata in archivio."));
+            const QByteArray bytes = f.env.readFile("2024.sca");
+            QCOMPARE(bytes.size(), 2318);
+            const QStringList v = recordValues(bytes, 1);
+            QCOMPARE(v[Schedule::Data], QString("29/02/2024"));
+            QCOMPARE(v[Schedule::Ora], QString("09:30"));
+            QCOMPARE(v[Schedule::Avviso], QString("5"));
+            QCOMPARE(v[Schedule::Costo], QString("12,50"));
+            return;
+        }
+        QCOMPARE(int(f.env.messages.lastKind()), int(steps[step].kind));
+        QCOMPARE(f.env.messages.lastText(), steps[step].message);
+        QCOMPARE(QApplication::focusWidget(), Sc(steps[step].focus));
+        QVERIFY(!QFile::exists(f.archive("2024")));
+        QCOMPARE(label(), QString());
+    }
+
+    void nuovoClearsEveryFieldButTheComposedOnes()
+    {
+        ScheduleFixture f;
+        ArchiveBuilder(L)
+            .add(Appointment("10/10/2023", "08:15",
+                             {{"Avviso", "3"}, {"CodFisc", "RSSMRA80A01H501U"}, {"Recapito", "02 123456"},
+                              {"ID", "IMU"}, {"Tipologia", "Tributi"}, {"Descrizione", "Imposta municipale"},
+                              {"Uffici", "Comune"}, {"Requisiti", "Visura"}, {"Documenti", "F24"},
+                              {"Persona", "Bianchi"}, {"Pagamento", "Bonifico"}, {"Costo", "12,00"},
+                              {"Spese", "Bollo"}, {"Note", "nota"}, {"DaConfermare", QStringLiteral("S\u00EC")},
+                              {"Effettuata", QStringLiteral("S\u00EC")}}))
+            .writeTo(f.archive("2024"));
+        f.open("2024");
+        ClickSc("cmdPrimo");
+        QCOMPARE(label(), QString("1"));
+        Sc("txtNote")->setFocus();
+        ClickSc("cmdNuovo");
+        // Every field of the record, in record order, as the new card holds it:
+        // the year, date and time labels keep what the last card showed.
+        const QList<QPair<const char*, QString>> expected = {
+            {"txtGiorno", ""}, {"txtMese", ""}, {"lblAnno", "2023"}, {"lblData", "10/10/2023"},
+            {"txtOreApp", "00"}, {"txtMinutiApp", "00"}, {"lblOra", "08:15"}, {"txtAvviso", ""},
+            {"txtCliente", ""}, {"txtCodFisc", ""}, {"txtRecapito", ""}, {"txtID", ""}, {"txtTipologia", ""},
+            {"txtDescrizione", ""}, {"txtUffici", ""}, {"txtRequisiti", ""}, {"txtDocumenti", ""},
+            {"txtPersona", ""}, {"txtDettagli", ""}, {"txtPagamento", ""}, {"txtCosto", "0,00"}, {"txtSpese", ""},
+            {"txtNote", ""}, {"chkDaConfermare", "No"}, {"chkEffettuata", "No"}, {"lblPosizione", ""}};
+        QStringList want, have;
+        for (const auto& e : expected) {
+            want << QString::fromLatin1(e.first) + "=" + e.second;
+            const QString value = QByteArray(e.first).startsWith("chk")
+                ? (Sc<QCheckBox>(e.first)->isChecked() ? QStringLiteral("S\u00EC") : QStringLiteral("No"))
+                : ScText(e.first);
+            have << QString::fromLatin1(e.first) + "=" + value;
+        }
+        QCOMPARE(have, want);
+        QCOMPARE(QApplication::focusWidget(), Sc("txtGiorno"));
     }
 
     void emptyTariffBecomesZeroEvenWhenAnotherCheckFails()

@@ -6,12 +6,14 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 
 #include "ListTestSupport.h"
 #include "ScheduleTestSupport.h"
 #include "core/CardProtocol.h"
 #include "schedule/TrovaScadenzario.h"
 #include "ui/ExportWindow.h"
+#include "ui/ReportChecks.h"
 
 namespace {
 
@@ -197,6 +199,37 @@ private slots:
         QCOMPARE(Sc<QCheckBox>("chkEffettuata")->isChecked(), window == "TfrmNonConfermati");
     }
 
+    void listsPrintTheirTitle_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("search") << "cmdTrova" << "Riepilogo scadenze e appuntamenti";
+        QTest::newRow("to make") << "cmdDaEffettuare" << "Riepilogo pagamenti da effettuare";
+        QTest::newRow("made") << "cmdEffettuate" << "Riepilogo pagamenti effettuati";
+        QTest::newRow("to confirm") << "cmdDaConfermare" << "Riepilogo appuntamenti da confermare";
+    }
+    void listsPrintTheirTitle()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, title);
+        QVERIFY2(HasPdfToText(), "pdftotext is needed to read the printed title");
+        ScheduleFixture f;
+        writeYear(f.env);
+        f.open("2024");
+        f.env.print.pdfPath = f.env.file("elenco.pdf");
+        int lines = 0;
+        f.env.modal.expect([&](QDialog* d) {
+            if (picture == "cmdTrova")
+                Click(d, "btnCerca");
+            lines = int(ListedLines(d).size());
+            Click(d, "btnStampa");
+        });
+        ClickSc(qPrintable(picture));
+        QVERIFY(lines > 0);
+        QCOMPARE(f.env.print.calls, 1);
+        QCOMPARE(PdfTitleLine(f.env.print.pdfPath), title);
+    }
+
     void dayAndMonthListsFollowTheCalendar()
     {
         ScheduleFixture f;
@@ -232,6 +265,71 @@ private slots:
         QCOMPARE(empty.size(), 10);
         QCOMPARE(empty.first(), QString("  "));
         QVERIFY(QFile::exists(f.archive("2027")));
+    }
+
+    void monthArrowsCarryTheSelection_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QString>("arrow");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("listed");  // by both the month and the day list
+        QTest::newRow("into the next year") << QDate(2025, 12, 17) << "qt_calendar_nextmonth" << QDate(2026, 1, 17)
+                                            << QStringList{"1 17/01/2026 10:00"};
+        QTest::newRow("back a year") << QDate(2026, 1, 17) << "qt_calendar_prevmonth" << QDate(2025, 12, 17)
+                                     << QStringList{"1 17/12/2025 09:00"};
+        QTest::newRow("to a shorter month") << QDate(2026, 1, 31) << "qt_calendar_nextmonth" << QDate(2026, 2, 28)
+                                            << QStringList{"1 28/02/2026 11:00"};
+        QTest::newRow("to February of a leap year") << QDate(2024, 3, 30) << "qt_calendar_prevmonth"
+                                                    << QDate(2024, 2, 29) << QStringList{"1 29/02/2024 08:00"};
+        QTest::newRow("to a longer month") << QDate(2025, 4, 30) << "qt_calendar_nextmonth" << QDate(2025, 5, 30)
+                                           << QStringList{"1 30/05/2025 12:00"};
+    }
+    void monthArrowsCarryTheSelection()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QString, arrow);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, listed);
+        ScheduleFixture f;
+        ArchiveBuilder(L).add(Appointment("29/02/2024", "08:00")).writeTo(f.archive("2024"));
+        ArchiveBuilder(L)
+            .add(Appointment("17/12/2025", "09:00"))
+            .add(Appointment("30/05/2025", "12:00"))
+            .writeTo(f.archive("2025"));
+        ArchiveBuilder(L)
+            .add(Appointment("17/01/2026", "10:00"))
+            .add(Appointment("28/02/2026", "11:00"))
+            .writeTo(f.archive("2026"));
+        auto* calendar = Sc<QCalendarWidget>("calAppuntamenti");
+        chooseDate(from);
+        QTest::mouseClick(calendar->findChild<QToolButton*>(arrow), Qt::LeftButton);
+        QCOMPARE(calendar->monthShown(), to.month());
+        QCOMPARE(calendar->yearShown(), to.year());
+        QCOMPARE(calendar->selectedDate(), to);
+        // The lists work on the month and the day on screen.
+        QStringList month, day;
+        f.env.modal.expect([&](QDialog* d) { month = gridRows(d); });
+        ClickSc("btnMese");
+        f.env.modal.expect([&](QDialog* d) { day = gridRows(d); });
+        ClickSc("btnGiorno");
+        QCOMPARE(month, listed);
+        QCOMPARE(day, listed);
+    }
+
+    void monthMenuAndYearMoveTheSelectionToo()
+    {
+        ScheduleFixture f;
+        auto* calendar = Sc<QCalendarWidget>("calAppuntamenti");
+        chooseDate(QDate(2025, 1, 31));
+        // The month menu and the year move the page without the arrows.
+        calendar->setCurrentPage(2025, 2);
+        QCOMPARE(calendar->selectedDate(), QDate(2025, 2, 28));
+        calendar->setCurrentPage(2028, 2);
+        QCOMPARE(calendar->selectedDate(), QDate(2028, 2, 28));
+        // A day chosen on the page stays chosen, whichever month it lies in.
+        calendar->setSelectedDate(QDate(2028, 3, 2));
+        QCOMPARE(calendar->selectedDate(), QDate(2028, 3, 2));
+        QCOMPARE(calendar->monthShown(), 3);
     }
 
     void imminentListIsSortedAndSkipsDamagedRecords()

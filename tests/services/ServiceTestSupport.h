@@ -25,7 +25,8 @@
 inline void HoverControl(QWidget* control, QPoint at = QPoint())
 {
     const QPoint to = at.isNull() ? control->rect().center() : at;
-    if (QScrollArea* scroll = FitScrollArea(control->window())) {
+    QScrollArea* scroll = FitScrollArea(control->window());
+    if (scroll && scroll->widget()->isAncestorOf(control)) {  // the toolbar stays in view
         const QPoint p = control->mapTo(scroll->widget(), to);
         scroll->ensureVisible(p.x(), p.y());
     }

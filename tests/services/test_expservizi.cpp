@@ -92,9 +92,16 @@ private slots:
             QCOMPARE(GridColumns(g), 18);
             QCOMPARE(GridText(g, 0, 0), QString("1"));
             QCOMPARE(GridText(g, 2, 0), QString("3"));
-            QCOMPARE(g->model()->headerData(0, Qt::Horizontal).toString(), QString("N."));
-            QCOMPARE(g->model()->headerData(7, Qt::Horizontal).toString(), QString("Modalità di pagamento"));
-            QCOMPARE(g->model()->headerData(17, Qt::Horizontal).toString(), QString("Pagato"));
+            // The grid's column titles: the running number, then the 17 exported fields.
+            const QStringList titles = {"N.", "Codice ID servizio", "Tipologia", "Descrizione", "Tariffa",
+                                        "Data richiesta", "Data espletamento", "Modalit\u00E0 di pagamento",
+                                        "Cognome e nome Cliente", "Codice fiscale", "Denominazione Ditta",
+                                        "Partita IVA", "Stato avanzamento", "Uffici contattati",
+                                        "Documenti prodotti", "Questioni in sospeso", "Note", "Pagato"};
+            QStringList shown;
+            for (int c = 0; c < GridColumns(g); ++c)
+                shown << g->model()->headerData(c, Qt::Horizontal).toString();
+            QCOMPARE(shown, titles);
             QCOMPARE(GridText(g, 1, 17), QString("No"));
             QCOMPARE(GridText(g, 0, 17), QString("S\u00EC"));
             QTest::mouseClick(Control<ClickLabel>(w, "cmdEsporta"), Qt::LeftButton);

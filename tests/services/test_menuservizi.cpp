@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -65,6 +66,25 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), year());
         QCOMPARE(memory(), QString("avvio"));
         QVERIFY(!frmMenuServizi->findChild<QLabel*>("lblMemory")->isVisible());
+    }
+
+    void fixedTexts()
+    {
+        YearFixture f;
+        const QList<QPair<const char*, QString>> texts = {
+            {"intAnnoPreventivi", "Archivio servizi:"},
+            {"titAnnoPreventivi", "Anno:"},
+            {"btnApriPreventivi", "Apri"},
+            {"lblInfo", "In questo ambiente \u00E8 possibile archiviare schede riassuntive dei servizi forniti ai propri "
+                        "Clienti in ciascun anno solare."},
+        };
+        for (const auto& t : texts) {
+            QWidget* control = frmMenuServizi->findChild<QWidget*>(QString::fromLatin1(t.first));
+            QVERIFY2(control, t.first);
+            const auto* button = qobject_cast<QAbstractButton*>(control);
+            QCOMPARE(button ? button->text() : ControlText(frmMenuServizi, QString::fromLatin1(t.first)), t.second);
+        }
+        QCOMPARE(frmMenuServizi->windowTitle(), QString(" Varlendo - Registro Servizi"));
     }
 
     void yearTakesFourDigitsOnly()

@@ -74,6 +74,28 @@ private slots:
         });
     }
 
+    void doubleClickReopensTheRecordOfItsOwnLine()
+    {
+        ServiceCardFixture f;
+        // Three services with the same line: the first and the third unpaid,
+        // the second paid. The line names its own record, never a later twin.
+        WriteServices(f.archive(), {With(With(EveryServiceField(), "Pagato", "No"), "Note", "prima"),
+                                    With(EveryServiceField(), "Note", "pagata"),
+                                    With(With(EveryServiceField(), "Pagato", "No"), "Note", "terza")});
+        PaidBox()->setChecked(true);
+        RunList(f, [&](QDialog* w) {
+            QCOMPARE(ListedLines(w).size(), 2);
+            QCOMPARE(ListedLines(w).first(), ListedLines(w).last());
+            DoubleClickRow(w, RowOfRecord(w, 1));
+            QVERIFY(!w->isVisible());
+        });
+        QCOMPARE(f.env.modal.ran, QStringList{"TfrmNonPagati"});
+        QCOMPARE(CardText("lblPosizione"), QString("1"));
+        QCOMPARE(CardText("txtNote"), QString("prima"));
+        QVERIFY(!PaidBox()->isChecked());
+        QVERIFY(frmServizi->isVisible());
+    }
+
     void allPaidGivesAnEmptyList()
     {
         ServiceCardFixture f;
@@ -86,12 +108,14 @@ private slots:
         QCOMPARE(f.env.messages.lastText(), QString("Ricerca non applicabile: la lista non contiene nessuna voce."));
     }
 
-    void archiveNotAccessibleEndsTheListSilently()
+    void archiveNotAccessibleIsSaid()
     {
         ServiceCardFixture f;
         QVERIFY(QDir().mkdir(f.archive()));
         RunList(f, [&](QDialog* w) { QCOMPARE(ListedLines(w).size(), 0); });
-        QVERIFY(f.env.messages.shown.isEmpty());
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QCOMPARE(f.env.messages.lastKind(), Messages::Plain);
+        QCOMPARE(f.env.messages.lastText(), kArchiveErrorText);
     }
 
     void printsTheListWithItsTitle()
@@ -103,7 +127,7 @@ private slots:
         QCOMPARE(f.env.print.calls, 1);
         if (HasPdfToText()) {
             const QString text = PdfText(f.env.print.pdfPath);
-            QVERIFY(text.contains("Riepilogo servizi non saldati"));
+            QCOMPARE(PdfTitleLine(f.env.print.pdfPath), QString("Riepilogo servizi non saldati"));
             QVERIFY(text.contains("ID: S1"));
             QVERIFY(text.contains("ID: S2"));
         }

@@ -11,6 +11,7 @@
 #include "core/CardProtocol.h"
 #include "services/ServiceHelp.h"
 #include "tariffs/TariffTestSupport.h"
+#include "tools/CheckWindow.h"
 #include "ui/CardInput.h"
 
 namespace {
@@ -26,6 +27,49 @@ void FillRequired()
     TypeCard("txtTariffa", "150");
     TypeCard("txtCliente", "Rossi Mario");
     TypeCard("txtCodFisc", "rssmra80a01h501u");
+}
+
+// Chooses a request date in the date picker, as a user does: a key in the
+// date field, a day in the calendar, "Importa".
+void PickRequestDate(TestEnv& env, const QDate& day)
+{
+    env.modal.expect([day](QDialog* d) {
+        d->findChild<QCalendarWidget*>("calAppuntamenti")->setSelectedDate(day);
+        QTest::mouseClick(d->findChild<QAbstractButton*>("btnImportaData"), Qt::LeftButton);
+    });
+    CardEdit("txtDataRic")->setFocus();
+    QTest::keyClick(CardEdit("txtDataRic"), Qt::Key_Space);
+    ShowActive(frmServizi);  // the card is the active window again once the picker is gone
+}
+
+// Save on a card that starts empty, one field filled after each refusal:
+// each Save reports the first check still failing. `fill` is what the user
+// does after the refusal of its row.
+struct SaveStep {
+    const char* name;
+    QString message;
+    const char* focus;
+    std::function<void(TestEnv&)> fill;
+};
+
+QList<SaveStep> ServiceSaveSteps()
+{
+    const QString need = QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare ");
+    return {
+        {"code", need + "il codice identificativo del servizio.", "txtID",
+         [](TestEnv&) { TypeCard("txtID", "CONS-01"); }},
+        {"type", need + "la tipologia di servizio.", "txtTipologia",
+         [](TestEnv&) { TypeCard("txtTipologia", "Consulenza"); }},
+        {"description", need + "la descrizione del servizio.", "txtDescrizione",
+         [](TestEnv&) { TypeCard("txtDescrizione", "Parere scritto"); }},
+        {"tariff", need + "la tariffa.", "txtTariffa", [](TestEnv&) { TypeCard("txtTariffa", "150"); }},
+        {"request date", need + "la data di richiesta del servizio.", "txtDataRic",
+         [](TestEnv& env) { PickRequestDate(env, QDate(2025, 3, 7)); }},
+        {"client", need + "il nome del Cliente.", "txtCliente",
+         [](TestEnv&) { TypeCard("txtCliente", "Rossi Mario"); }},
+        {"tax code", need + "il codice fiscale del Cliente.", "txtCodFisc",
+         [](TestEnv&) { TypeCard("txtCodFisc", "RSSMRA80A01H501U"); }},
+    };
 }
 
 QStringList Values(const RecordLayout& L, const QList<QPair<int, QString>>& set)
@@ -109,6 +153,61 @@ private slots:
         QCOMPARE(CardText("lblPosizione"), QString());
     }
 
+    // A service requested in another year than the register's would never be
+    // counted by a fee summary: Save asks, and No writes nothing.
+    void requestDateOutsideTheArchiveYearAsks_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("stored");  // the request date of a saved record; empty: a new card (today)
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("new card of 2024, today is in 2025") << "2024" << "" << true;
+        QTest::newRow("new card of 2025") << "2025" << "" << false;
+        QTest::newRow("record of 2024 dated in 2024") << "2024" << "31/12/2024" << false;
+        QTest::newRow("record of 2024 dated in 2023") << "2024" << "2/1/2023" << true;
+        QTest::newRow("a date that does not convert is not judged") << "2024" << "31/02/2025" << false;
+    }
+    void requestDateOutsideTheArchiveYearAsks()
+    {
+        QFETCH(QString, year);
+        QFETCH(QString, stored);
+        QFETCH(bool, asked);
+        ServiceCardFixture f(year);
+        const QString file = year + ".ser";
+        if (stored.isEmpty()) {
+            FillRequired();
+        } else {
+            WriteServices(f.env.file(file), {With(EveryServiceField(), "DataRic", stored)});
+            ClickCard("cmdUltimo");
+        }
+        const QString shown = CardText("txtDataRic");
+        const QByteArray before = f.env.readFile(file);
+        f.env.messages.clear();
+        f.env.messages.answers.clear();
+        f.env.messages.answers.enqueue(false);
+        ClickCard("cmdSalva");
+        const QString done = stored.isEmpty() ? kRecordInsertedText : kRecordUpdatedText;
+        if (!asked) {
+            QCOMPARE(f.env.messages.shown.size(), 1);
+            QCOMPARE(f.env.messages.lastText(), done);
+            return;
+        }
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        QCOMPARE(f.env.messages.lastKind(), Messages::Confirm);
+        QCOMPARE(f.env.messages.lastText(),
+                 "Attenzione: la data di richiesta non appartiene all'anno dell'archivio aperto (" + year
+                     + QStringLiteral("): il servizio non comparir\u00E0 nel riepilogo dei costi. Salvare comunque?"));
+        QCOMPARE(f.env.readFile(file), before);
+        QCOMPARE(QApplication::focusWidget(), CardEdit("txtDataRic"));
+        QCOMPARE(CardText("lblPosizione"), stored.isEmpty() ? QString() : QString("1"));
+        // Yes saves it as it is.
+        ClickCard("cmdSalva");
+        QCOMPARE(f.env.messages.shown.size(), 3);
+        QCOMPARE(f.env.messages.lastText(), done);
+        const QByteArray after = f.env.readFile(file);
+        QCOMPARE(after.size(), qsizetype(kServiceSize));
+        QCOMPARE(ServiceLayout().decodeField(after.constData(), Service::DataRic), shown);
+    }
+
     void dateWarningComesBeforeTheTaxCode()
     {
         ServiceCardFixture f;
@@ -120,6 +219,74 @@ private slots:
         QCOMPARE(f.env.messages.lastText(),
                  QString("Attenzione: per salvare la scheda è necessario indicare la data di richiesta del servizio."));
         QVERIFY(!QFile::exists(f.archive()));
+    }
+
+    void saveChecksFollowOneAnother_data()
+    {
+        QTest::addColumn<int>("step");
+        const QList<SaveStep> steps = ServiceSaveSteps();
+        for (int i = 0; i < steps.size(); ++i)
+            QTest::newRow(steps[i].name) << i;
+        QTest::newRow("saved") << int(steps.size());
+    }
+    void saveChecksFollowOneAnother()
+    {
+        QFETCH(int, step);
+        ServiceCardFixture f;
+        // Nothing filled: the request date emptied by Backspace, the tariff
+        // empty as a record without one leaves it.
+        CardEdit("txtDataRic")->setFocus();
+        QTest::keyClick(CardEdit("txtDataRic"), Qt::Key_Backspace);
+        CardEdit("txtTariffa")->setText(QString());
+        CardEdit("txtNote")->setFocus();
+        const QList<SaveStep> steps = ServiceSaveSteps();
+        for (int i = 0; i < step; ++i)
+            steps[i].fill(f.env);
+        f.env.messages.clear();
+        ClickCard("cmdSalva");
+        QCOMPARE(f.env.messages.shown.size(), 1);
+        if (step == steps.size()) {
+            QCOMPARE(f.env.messages.lastKind(), Messages::Information);
+            QCOMPARE(f.env.messages.lastText(), QString("La scheda corrente \u00E8 stata inserita in archivio."));
+            QCOMPARE(f.bytes().size(), kServiceSize);
+            QCOMPARE(f.field(1, Service::DataRic), QString("07/03/2025"));
+            QCOMPARE(f.field(1, Service::Tariffa), QString("150,00"));
+            return;
+        }
+        QCOMPARE(f.env.messages.lastKind(), Messages::Warning);
+        QCOMPARE(f.env.messages.lastText(), steps[step].message);
+        QCOMPARE(QApplication::focusWidget(), CardEdit(steps[step].focus));
+        QVERIFY(!QFile::exists(f.archive()));
+        QCOMPARE(CardText("lblPosizione"), QString());
+    }
+
+    void nuovoClearsEveryFieldShownOrHidden()
+    {
+        ServiceCardFixture f;
+        WriteServices(f.archive(), {EveryServiceField()});
+        ClickCard("cmdPrimo");
+        QCOMPARE(CardText("lblPosizione"), QString("1"));
+        CardEdit("txtNote")->setFocus();
+        ClickCard("cmdNuovo");
+        // Every field of the record, in record order, as the new card holds it.
+        const QList<QPair<const char*, QString>> expected = {
+            {"txtID", ""}, {"txtTipologia", ""}, {"txtDescrizione", ""}, {"txtTariffa", "0,00"},
+            {"txtDataRic", "20/05/2025"}, {"txtDataEsp", ""}, {"txtPagamento", ""}, {"txtCliente", ""},
+            {"txtCodFisc", ""}, {"txtDitta", ""}, {"txtIva", ""}, {"txtStato", ""}, {"txtUffici", ""},
+            {"txtDocumenti", ""}, {"txtQuestioni", ""}, {"txtNote", ""}, {"txtCopia", ""}, {"chkPagato", "No"},
+            {"lblFile01", ""}, {"lblFile02", ""}, {"lblFile03", ""}, {"lblDesc01", ""}, {"lblDesc02", ""},
+            {"lblDesc03", ""}, {"lblPosizione", ""}};
+        QStringList want, have;
+        for (const auto& e : expected) {
+            want << QString::fromLatin1(e.first) + "=" + e.second;
+            const QString value = QByteArray(e.first).startsWith("chk")
+                ? (PaidBox()->isChecked() ? QStringLiteral("S\u00EC") : QStringLiteral("No"))
+                : CardText(e.first);
+            have << QString::fromLatin1(e.first) + "=" + value;
+        }
+        QCOMPARE(have, want);
+        QCOMPARE(QApplication::focusWidget(), CardEdit("txtID"));
+        QVERIFY(!frmServizi->findChild<QPushButton*>("btnApri")->isEnabled());
     }
 
     void saveAppendsTheWholeRecordThenUpdatesIt()
@@ -442,7 +609,7 @@ private slots:
         QCOMPARE(CardText("txtCopia"), QString("/studio/fatture/f 1.pdf"));
         QVERIFY(apri->isEnabled());
         ClickCard("btnApri");
-        QCOMPARE(f.env.opener.opened, QStringList{"/studio/fatture/f 1.pdf"});
+        QCOMPARE(f.env.opener.opened, QStringList{"file:///studio/fatture/f%201.pdf"});
         // Cancelling keeps the path; a path the record could not keep is refused.
         ClickCard("btnSfoglia");
         QCOMPARE(CardText("txtCopia"), QString("/studio/fatture/f 1.pdf"));
@@ -479,23 +646,37 @@ private slots:
     void checkButtonsOpenTheirWindow_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("taxCode");
+        QTest::addColumn<QString>("vat");
         QTest::addColumn<QString>("window");
-        QTest::newRow("tax code of digits") << "btnCodFisc" << "txtCodFisc" << "12345678901" << "TfrmPartitaIva";
-        QTest::newRow("tax code") << "btnCodFisc" << "txtCodFisc" << "RSSMRA80A01H501U" << "TfrmCodFisc";
-        QTest::newRow("vat") << "btnIva" << "txtIva" << "01234567890" << "TfrmPartitaIva";
+        QTest::addColumn<QString>("checked");  // the value the window opens with
+        QTest::newRow("tax code of digits")
+            << "btnCodFisc" << "12345678901" << "01234567890" << "TfrmPartitaIva" << "12345678901";
+        QTest::newRow("tax code") << "btnCodFisc" << "RSSMRA80A01H501U" << "01234567890" << "TfrmCodFisc"
+                                  << "RSSMRA80A01H501U";
+        QTest::newRow("empty tax code") << "btnCodFisc" << "" << "01234567890" << "TfrmCodFisc" << "";
+        QTest::newRow("vat") << "btnIva" << "RSSMRA80A01H501U" << "01234567890" << "TfrmPartitaIva" << "01234567890";
+        QTest::newRow("empty vat") << "btnIva" << "12345678901" << "" << "TfrmPartitaIva" << "";
     }
     void checkButtonsOpenTheirWindow()
     {
         QFETCH(QString, button);
-        QFETCH(QString, field);
-        QFETCH(QString, value);
+        QFETCH(QString, taxCode);
+        QFETCH(QString, vat);
         QFETCH(QString, window);
+        QFETCH(QString, checked);
         ServiceCardFixture f;
-        CardEdit(qPrintable(field))->setText(value);
+        TypeCard("txtCodFisc", taxCode);
+        TypeCard("txtIva", vat);
+        QString value = "not opened";
+        f.env.modal.expect([&](QDialog* d) {
+            auto* check = qobject_cast<TfrmCheck*>(d);
+            QVERIFY(check);
+            value = check->edit()->text();
+        });
         ClickCard(qPrintable(button));
         QCOMPARE(f.env.modal.ran, QStringList{window});
+        QCOMPARE(value, checked);
     }
 
     void toolbarOpensItsWindows()
@@ -572,18 +753,42 @@ private slots:
     void descriptionLine()
     {
         ServiceCardFixture f;
-        const QList<QPair<const char*, QString>> probes = {
+        SetControlText(frmServizi, "txtCopia", "/studio/fattura.pdf");  // "Apri" is enabled
+        const QList<QPair<const char*, QString>> texts = {
+            {"cmdNuovo", "Prepara la schermata per l'inserimento di una nuova scheda."},
+            {"cmdDuplica", "Prepara la schermata per l'inserimento di una nuova scheda duplicando i dati correnti."},
+            {"cmdSalva", "Salva la scheda corrente in archivio."},
+            {"cmdTrova", "Trova una scheda in archivio."},
+            {"cmdPrimo", "Visualizza la prima scheda in archivio."},
+            {"cmdIndietro", "Visualizza la scheda precedente in archivio."},
+            {"cmdAvanti", "Visualizza la scheda successiva in archivio."},
+            {"cmdUltimo", "Visualizza l'ultima scheda in archivio."},
+            {"cmdEsporta", "Esporta le schede in archivio in un file di Microsoft Excel."},
+            {"cmdStampa", "Stampa la scheda corrente."},
+            {"cmdFile", "Allega file alla scheda corrente."},
             {"cmdNonPagati", "Visualizza il riepilogo dei servizi non ancora saldati dai Clienti."},
+            {"cmdGuida", "Visualizza la guida in linea."},
+            {"cmdEsci", "Esci da questa schermata di lavoro."},
+            {"impServizioOrd", "Importa i dati dal tariffario dei servizi con tariffa ordinaria."},
             {"impServizioSco", "Importa i dati dal tariffario dei servizi con tariffa scontata."},
+            {"impCliente", "Importa i dati dall'archivio anagrafico dei Clienti."},
+            {"btnCodFisc", "Controlla il codice fiscale."},
+            {"btnIva", "Controlla il numero di partita IVA."},
+            {"txtDataRic", "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
             {"txtDataEsp", "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
-            {"chkPagato", "Spunta questa casella per indicare che il servizio è stato saldato dal Cliente."},
+            {"btnSfoglia", "Seleziona il file della fattura da allegare alla scheda corrente."},
+            {"btnApri", "Apri il file della fattura allegata alla scheda corrente."},
+            {"imgCancella01", "Cancella la copia digitale della fattura rilasciata al Cliente."},
+            {"chkPagato", "Spunta questa casella per indicare che il servizio \u00E8 stato saldato dal Cliente."},
         };
-        for (const auto& p : probes) {
-            HoverControl(frmServizi->findChild<QWidget*>(p.first));
-            QCOMPARE(CardText("panInfo"), p.second);
+        for (const auto& t : texts) {
+            QWidget* control = frmServizi->findChild<QWidget*>(QString::fromLatin1(t.first));
+            QVERIFY2(control, t.first);
+            HoverControl(frmServizi->findChild<QWidget*>("shpCliente"));
+            QCOMPARE(CardText("panInfo"), QString());
+            HoverControl(control);
+            QCOMPARE(t.first + ("=" + CardText("panInfo")), t.first + ("=" + t.second));
         }
-        HoverControl(frmServizi->findChild<QWidget*>("shpCliente"));
-        QCOMPARE(CardText("panInfo"), QString());
     }
 
     void recordLayout()

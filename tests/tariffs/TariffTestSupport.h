@@ -43,7 +43,8 @@ inline QStringList TariffControls()
 inline void Hover(QWidget* control, QPoint at = QPoint())
 {
     const QPoint to = at.isNull() ? control->rect().center() : at;
-    if (QScrollArea* scroll = FitScrollArea(control->window())) {
+    QScrollArea* scroll = FitScrollArea(control->window());
+    if (scroll && scroll->widget()->isAncestorOf(control)) {  // the toolbar stays in view
         const QPoint p = control->mapTo(scroll->widget(), to);
         scroll->ensureVisible(p.x(), p.y());
     }

@@ -151,6 +151,16 @@ private slots:
         type("txtEmail", " studio@esempio.it ");
         type("txtNote", QStringLiteral("Nota \u0416"));
         flag()->setChecked(true);
+        // A letter the archive's code page lacks is refused, never stored as "?".
+        click("cmdSalva");
+        QCOMPARE(f.env.messages.lastKind(), Messages::Warning);
+        QCOMPARE(f.env.messages.lastText(),
+                 QStringLiteral("Attenzione: il carattere \u00AB\u0416\u00BB del campo \u00ABNote\u00BB non pu\u00F2 "
+                                "essere memorizzato in archivio. Sostituirlo con un carattere consentito prima di "
+                                "salvare."));
+        QCOMPARE(QApplication::focusWidget(), edit("txtNote"));
+        QVERIFY(!QFile::exists(f.env.file("Tariffario.dak")));
+        type("txtNote", QStringLiteral("Nota \u00E6"));
         click("cmdSalva");
         QCOMPARE(f.env.messages.lastKind(), Messages::Information);
         QCOMPARE(f.env.messages.lastText(), kRecordInsertedText);
@@ -166,7 +176,7 @@ private slots:
         v[Tariff::Scontata] = "90,00";
         v[Tariff::CodFisc] = "RSSMRA80A01F205X";
         v[Tariff::Email] = "studio@esempio.it";
-        v[Tariff::Note] = QStringLiteral("Nota ?");
+        v[Tariff::Note] = QStringLiteral("Nota \u00E6");
         v[Tariff::TarScontata] = QStringLiteral("S\u00EC");
         const QByteArray bytes = archive(f.env);
         QCOMPARE(bytes.size(), 4042);
@@ -473,7 +483,7 @@ private slots:
         QCOMPARE(copia->text(), QString("/studio/moduli/richiesta 730.pdf"));
         QVERIFY(button("btnApri")->isEnabled());
         click("btnApri");
-        QCOMPARE(f.env.opener.opened, QStringList{"/studio/moduli/richiesta 730.pdf"});
+        QCOMPARE(f.env.opener.opened, QStringList{"file:///studio/moduli/richiesta%20730.pdf"});
 
         // Any other key opens the chooser too; cancelling keeps the path.
         QTest::keyClick(copia, Qt::Key_A);
@@ -690,20 +700,69 @@ private slots:
         CardFixture f;
         SetControlText(frmTariffario, "txtCopia", "/modulo.pdf");  // Apri is enabled
         const QList<QPair<const char*, QString>> texts = {
+            {"cmdNuovo", "Prepara la schermata per l'inserimento di una nuova scheda."},
             {"cmdDuplica", "Prepara la schermata per l'inserimento di una nuova scheda duplicando i dati correnti."},
+            {"cmdSalva", "Salva la scheda corrente in archivio."},
+            {"cmdTrova", "Trova una scheda in archivio."},
+            {"cmdFile", "Allega file alla scheda corrente."},
+            {"cmdStampa", "Stampa la scheda corrente."},
+            {"cmdPrimo", "Visualizza la prima scheda in archivio."},
+            {"cmdIndietro", "Visualizza la scheda precedente in archivio."},
+            {"cmdAvanti", "Visualizza la scheda successiva in archivio."},
+            {"cmdUltimo", "Visualizza l'ultima scheda in archivio."},
+            {"cmdEsporta", "Esporta le schede in archivio in un file di Microsoft Excel."},
             {"cmdScontate", "Visualizza il riepilogo dei servizi con tariffa scontata."},
+            {"cmdGuida", "Visualizza la guida in linea."},
+            {"cmdEsci", "Esci da questa schermata di lavoro."},
             {"impPersona", "Importa i dati dall'archivio anagrafico dei Clienti."},
+            {"btnCodFisc", "Controlla il codice fiscale."},
+            {"btnEmail", "Invia una e-mail all'indirizzo indicato."},
             {"chkTarScontata",
              "Spunta questa casella per indicare che il servizio viene fornito a tariffa scontata."},
+            {"btnSfoglia", "Seleziona il file del modulo da allegare alla scheda corrente."},
             {"btnApri", "Apri il file del modulo allegato alla scheda corrente."},
             {"imgCancella01", "Cancella la copia digitale del modulo per la richiesta del servizio."},
         };
+        QWidget* background = frmTariffario->findChild<QWidget*>("panRecord");
         for (const auto& t : texts) {
-            Hover(frmTariffario->findChild<QWidget*>(QString::fromLatin1(t.first)));
-            QCOMPARE(ControlText(frmTariffario, "panInfo"), t.second);
+            QWidget* control = frmTariffario->findChild<QWidget*>(QString::fromLatin1(t.first));
+            QVERIFY2(control, t.first);
+            Hover(background, QPoint(2, 2));
+            QCOMPARE(ControlText(frmTariffario, "panInfo"), QString());
+            Hover(control);
+            QCOMPARE(t.first + ("=" + ControlText(frmTariffario, "panInfo")), t.first + ("=" + t.second));
         }
-        Hover(frmTariffario->findChild<QWidget*>("panRecord"), QPoint(2, 2));
-        QCOMPARE(ControlText(frmTariffario, "panInfo"), QString());
+    }
+
+    void nuovoClearsEveryFieldShownOrHidden()
+    {
+        CardFixture f;
+        writeThree(f.env);
+        click("cmdUltimo");
+        click("cmdIndietro");  // the tariff with every field, flagged
+        QCOMPARE(label(), QString("2"));
+        QVERIFY(flag()->isChecked());
+        edit("txtNote")->setFocus();
+        click("cmdNuovo");
+        // Every field of the record, in record order, as the new card holds it.
+        const QList<QPair<const char*, QString>> expected = {
+            {"txtID", ""}, {"txtTipologia", ""}, {"txtDescrizione", ""}, {"txtOrdinaria", "0,00"},
+            {"txtScontata", "0,00"}, {"txtSpese", ""}, {"txtPersona", ""}, {"txtCodFisc", ""}, {"txtRecapito", ""},
+            {"txtEmail", ""}, {"txtUffici", ""}, {"txtRequisiti", ""}, {"txtDocumenti", ""}, {"txtPagamento", ""},
+            {"txtTempi", ""}, {"txtNote", ""}, {"txtCopia", ""}, {"chkTarScontata", "No"}, {"lblFile01", ""},
+            {"lblFile02", ""}, {"lblFile03", ""}, {"lblDesc01", ""}, {"lblDesc02", ""}, {"lblDesc03", ""},
+            {"lblPosizione", ""}};
+        QStringList want, have;
+        for (const auto& e : expected) {
+            want << QString::fromLatin1(e.first) + "=" + e.second;
+            const QString value = QByteArray(e.first).startsWith("chk")
+                ? (flag()->isChecked() ? QStringLiteral("S\u00EC") : QStringLiteral("No"))
+                : ControlText(frmTariffario, QString::fromLatin1(e.first));
+            have << QString::fromLatin1(e.first) + "=" + value;
+        }
+        QCOMPARE(have, want);
+        QCOMPARE(QApplication::focusWidget(), edit("txtID"));
+        QVERIFY(!button("btnApri")->isEnabled());
     }
 
     void leavingShowsTheLauncherAndComingBackStartsANewCard()

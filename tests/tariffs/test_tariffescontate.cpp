@@ -8,6 +8,7 @@
 #include "ui/ReportChecks.h"
 #include "TariffTestSupport.h"
 #include "TestSupport.h"
+#include "core/CardProtocol.h"
 #include "app/Shell.h"
 #include "ListTestSupport.h"
 #include "core/TextRoutines.h"
@@ -143,7 +144,9 @@ private slots:
         QVERIFY(QFile::remove(env.file("Tariffario.dak")));
         QVERIFY(QDir().mkdir(env.file("Tariffario.dak")));
         RunList(env, [&](QDialog* w) { QCOMPARE(ListedLines(w).size(), 0); });
-        QCOMPARE(env.messages.shown.size(), 1);  // a list that cannot be read stays empty, silently
+        QCOMPARE(env.messages.shown.size(), 2);  // a list that cannot be read stays empty, and says why
+        QCOMPARE(env.messages.lastKind(), Messages::Plain);
+        QCOMPARE(env.messages.lastText(), kArchiveErrorText);
     }
 
     void windowSetHasItsInstance()

@@ -328,7 +328,7 @@ private slots:
         }
     }
 
-    void recordGoneClosesSilently()
+    void recordGoneIsSaidAndNothingHandedOver()
     {
         TestEnv env;
         Shell shell;
@@ -341,7 +341,9 @@ private slots:
             DoubleClickRow(w, RowOfRecord(w, 5));
             QVERIFY(!w->isVisible());
         });
-        QVERIFY(env.messages.shown.isEmpty());
+        QCOMPARE(env.messages.shown.size(), 1);
+        QCOMPARE(env.messages.lastKind(), Messages::Plain);
+        QCOMPARE(env.messages.lastText(), kArchiveErrorText);
         QCOMPARE(ControlText(card.get(), "txtID"), kUntouched);
     }
 

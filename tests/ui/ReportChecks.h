@@ -78,3 +78,16 @@ inline int Ink(const QImage& image, const QRectF& mm)
                 ++dark;
     return dark;
 }
+
+// The first line of text on the first page of the PDF, without the blanks
+// around it: a list report's title. Ligatures the font drew ("ﬀ") read as
+// their letters.
+inline QString PdfTitleLine(const QString& path)
+{
+    for (const QString& line : PdfText(path).split(QLatin1Char('\n'))) {
+        const QString text = line.normalized(QString::NormalizationForm_KC).trimmed();
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString();
+}

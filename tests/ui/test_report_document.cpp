@@ -5,6 +5,9 @@
 
 #include "ReportChecks.h"
 #include "TestSupport.h"
+#include "protocol/StampaProtocollo.h"
+#include "services/StampaServizio.h"
+#include "tariffs/StampaTariffa.h"
 #include "ui/DocumentPrint.h"
 
 namespace {
@@ -107,6 +110,48 @@ private slots:
         const Report r = PrepareDocumentSheet(s);
         QCOMPARE(r.prepared().first().item("txtCampo01")->lines,
                  QStringList{QStringLiteral("prima riga seconda terza quarta")});
+    }
+
+    void theFieldsAreTrimmedNotTheLine_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QString>("pagine");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("both empty") << "protocollo" << "" << "" << "  -  N. pagine: ";
+        QTest::newRow("blanks only") << "protocollo" << "   " << " \r\n " << "  -  N. pagine: ";
+        QTest::newRow("format only") << "protocollo" << " A4 " << "" << "A4  -  N. pagine: ";
+        QTest::newRow("pages only") << "protocollo" << "" << " 12 " << "  -  N. pagine: 12";
+        QTest::newRow("both") << "protocollo" << "  A4\r\nverticale " << "12 " << "A4 verticale  -  N. pagine: 12";
+        QTest::newRow("tariff") << "tariffa" << "" << "" << "";
+        QTest::newRow("service") << "servizio" << "" << "" << "";
+    }
+    void theFieldsAreTrimmedNotTheLine()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, formato);
+        QFETCH(QString, pagine);
+        QFETCH(QString, line);
+        TestEnv env;
+        DocumentSheet s = sheet == "tariffa" ? TariffSheet() : sheet == "servizio" ? ServiceSheet() : ProtocolSheet();
+        // Every other field holds its own name between blanks and line breaks.
+        s.value = [&](const QString& memo) {
+            if (memo == "txtFormato")
+                return formato;
+            if (memo == "txtPagine")
+                return pagine;
+            return QStringLiteral(" \r\n ") + memo + QStringLiteral("  ");
+        };
+        const Report r = PrepareDocumentSheet(s);
+        const PreparedPage& page = r.prepared().first();
+        for (const DocumentRow& row : s.rows) {
+            const ReportObject* value = page.item(row.memo);
+            QVERIFY(value);
+            if (row.memo == "txtFormato")
+                QCOMPARE(value->lines, QStringList{line});
+            else
+                QCOMPARE(value->lines, QStringList{row.memo});
+        }
     }
 
     void aSheetNeedsSixteenRowsWithNamesOfTheirOwn()

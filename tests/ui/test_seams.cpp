@@ -2,6 +2,11 @@
 // showing them; and the standard dialogs in Italian once the translations
 // are loaded.
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -31,7 +36,7 @@ QStringList buttonTexts(const QMessageBox& box)
 class TestSeams : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(LoadItalianTranslations(qApp)); }
+    void initTestCase() { QVERIFY(UseItalianForQt(qApp)); }
 
     void loadingTwiceKeepsOneTranslator()
     {
@@ -92,6 +97,82 @@ private slots:
         QVERIFY(buttons);
         QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
                  QStringLiteral("Annulla"));
+    }
+
+    void fileChooserOpensHomeThenTheLastFolder()
+    {
+        QTemporaryDir home, started;
+        qputenv("HOME", QFile::encodeName(home.path()));
+        QVERIFY(QDir::setCurrent(started.path()));
+        const auto folderOf = [](const QFileDialog& d) { return QDir(d.directory()).canonicalPath(); };
+        const QString homePath = QDir(home.path()).canonicalPath();
+
+        const auto first = MakeFileDialog(nullptr, QStringLiteral("Scegli"), QStringLiteral("Tutti i file (*.*)"));
+        QCOMPARE(folderOf(*first), homePath);
+        QCOMPARE(first->nameFilters(), QStringList{QStringLiteral("Tutti i file (*)")});
+        QVERIFY(first->testOption(QFileDialog::DontUseNativeDialog));
+        // Cancelled: the next chooser opens where this one did.
+        QCOMPARE(FileChoiceOf(*first, QDialog::Rejected).status, FileChoice::Cancelled);
+        QCOMPARE(folderOf(*MakeFileDialog(nullptr, QString(), QString())), homePath);
+
+        // A file chosen in another folder: the next chooser opens there.
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Pratiche/2025")));
+        const QString folder = QDir(home.path()).canonicalPath() + QStringLiteral("/Pratiche/2025");
+        QFile file(folder + QStringLiteral("/lettera.pdf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const auto second = MakeFileDialog(nullptr, QString(), QString());
+        second->setDirectory(folder);
+        second->selectFile(QStringLiteral("lettera.pdf"));
+        const FileChoice chosen = FileChoiceOf(*second, QDialog::Accepted);
+        QCOMPARE(chosen.status, FileChoice::Chosen);
+        QCOMPARE(chosen.path, folder + QStringLiteral("/lettera.pdf"));
+        QCOMPARE(FileChooserFolder(), folder);
+        QCOMPARE(folderOf(*MakeFileDialog(nullptr, QString(), QString())), folder);
+
+        // A folder that is gone: home again.
+        QVERIFY(QDir(QDir(home.path()).filePath(QStringLiteral("Pratiche"))).removeRecursively());
+        QCOMPARE(folderOf(*MakeFileDialog(nullptr, QString(), QString())), homePath);
+    }
+
+    void fileChooserShowsItalianTypesSizesAndDates()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Pratiche")));
+        QFile file(dir.filePath(QStringLiteral("lettera.pdf")));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.write(QByteArray(3000, 'x'));
+        QVERIFY(file.flush());  // the write would move the time set below
+        const QDateTime modified(QDate(2025, 12, 17), QTime(10, 30));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+
+        const auto dialog = MakeFileDialog(nullptr, QStringLiteral("Scegli"), QStringLiteral("Tutti i file (*.*)"));
+        QAbstractProxyModel* shown = dialog->proxyModel();
+        QVERIFY(shown);
+        auto* files = qobject_cast<QFileSystemModel*>(shown->sourceModel());
+        QVERIFY(files);
+        const auto cell = [&](const QString& path, int column) {
+            return shown->mapFromSource(files->index(path).siblingAtColumn(column)).data().toString();
+        };
+        const QLocale italian(QLocale::Italian, QLocale::Italy);
+        const QString date = cell(file.fileName(), 3);
+        QCOMPARE(date, italian.toString(modified, QLocale::ShortFormat));
+        QVERIFY2(date.startsWith(QStringLiteral("17/12/")), qPrintable(date));
+        QCOMPARE(cell(file.fileName(), 2), QStringLiteral("File pdf"));
+        QCOMPARE(cell(file.fileName(), 1), italian.formattedDataSize(3000));
+        QVERIFY(cell(file.fileName(), 1).contains(QLatin1Char(',')));
+        QCOMPARE(cell(dir.filePath(QStringLiteral("Pratiche")), 2), QStringLiteral("Cartella"));
+        QCOMPARE(cell(dir.filePath(QStringLiteral("Pratiche")), 1), QString());
+        // The column titles come from Qt's Italian translations.
+        QCOMPARE(shown->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+    }
+
+    void qtWidgetsUseItalianDates()
+    {
+        QCOMPARE(QLocale().name(), QStringLiteral("it_IT"));
+        QCalendarWidget calendar;
+        QCOMPARE(calendar.locale().monthName(12), QStringLiteral("dicembre"));
     }
 
     void printDialogReadsItalian()

@@ -37,8 +37,9 @@ private slots:
         // Enter in an edit presses nothing.
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Return);
-        QTest::qWait(200);
+        QCoreApplication::processEvents();
         QCOMPARE(clicks, 0);
+        QVERIFY(!button->isDown());  // not even a click on its way
         button->setFocus();
         QTest::keyClick(button, Qt::Key_Return);
         QTRY_COMPARE(clicks, 1);
@@ -46,8 +47,9 @@ private slots:
         QTRY_COMPARE(clicks, 2);
         button->setEnabled(false);
         QTest::keyClick(&window, Qt::Key_Return);
-        QTest::qWait(200);
+        QCoreApplication::processEvents();
         QCOMPARE(clicks, 2);
+        QVERIFY(!button->isDown());
     }
 };
 

@@ -1,0 +1,40 @@
+#include "core/FileLock.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <thread>
+
+namespace FileLock {
+
+namespace {
+constexpr auto kLockRetry = std::chrono::milliseconds(20);
+}  // namespace
+
+Lock tryLockWhole(int fd, short type, SteadyClock::time_point deadline)
+{
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;  // the whole file, however it grows
+    for (;;) {
+        if (::fcntl(fd, F_SETLK, &fl) == 0)
+            return Lock::Taken;
+        if (errno == EINTR)
+            continue;
+        if (errno != EACCES && errno != EAGAIN)
+            return Lock::Failed;
+        const auto now = SteadyClock::now();
+        if (now >= deadline)
+            return Lock::Busy;
+        std::this_thread::sleep_for(std::min<SteadyClock::duration>(kLockRetry, deadline - now));
+    }
+}
+
+bool lockWhole(int fd, short type, SteadyClock::time_point deadline)
+{
+    return tryLockWhole(fd, type, deadline) == Lock::Taken;
+}
+
+}  // namespace FileLock

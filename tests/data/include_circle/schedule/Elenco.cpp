@@ -1,0 +1,3 @@
+#include "schedule/Elenco.h"
+
+#include "schedule/Finestra.h"

@@ -1,0 +1,2 @@
+// A list window that takes its date from the window that opens it.
+#pragma once

@@ -1,0 +1,4 @@
+#include "schedule/Finestra.h"
+
+#include "schedule/Elenco.h"
+#include "schedule/Record.h"

@@ -1,0 +1,2 @@
+// The window that opens the list.
+#pragma once

@@ -1,0 +1,2 @@
+// A record layout both use: below both, not part of the circle.
+#pragma once

@@ -337,6 +337,16 @@ void FitCardToScreen(QWidget* window)
         return;
     }
 
+    // A screen narrower than the toolbar itself keeps the whole card in one
+    // scrolling piece: a fixed toolbar would put its last buttons out of reach.
+    for (QWidget* child : children)
+        if (child != info && !child->isHidden() && child->y() < top
+            && (qobject_cast<ClickLabel*>(child) || child->objectName() == QLatin1String("lblPosizione"))
+            && child->geometry().right() >= room.width()) {
+            FitToScreen(window);
+            return;
+        }
+
     // Made inside the panel first, so the controls never leave the window:
     // their tab order stays as it was.
     QScrollArea* scroll = makeFitScroll(panel);

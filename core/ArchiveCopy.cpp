@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
-#include <thread>
 
+#include "core/InParts.h"
 #include "core/RecordArchive.h"
 
 namespace {
@@ -70,33 +69,12 @@ ArchiveCopy::ArchiveCopy(const QString& path, const RecordLayout& layout, const 
     // Each part is copied into segments of its own, by a thread of its own;
     // this thread copies the first part.
     std::vector<std::vector<std::unique_ptr<char[]>>> segments(static_cast<size_t>(partCount));
-    std::vector<std::exception_ptr> failures(static_cast<size_t>(partCount));
-    auto copyPart = [&](int part) {
-        try {
-            const int first = int(qint64(count) * part / partCount) + 1;
-            const int last = int(qint64(count) * (part + 1) / partCount);
-            copyRange(archive, first, last, mostPerRecord, segmentSize, segments[size_t(part)]);
-        } catch (...) {
-            failures[size_t(part)] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> helpers;
-    int started = 1;
-    try {
-        for (; started < partCount; ++started)
-            helpers.emplace_back(copyPart, started);
-    } catch (...) {
-        // No thread to spare: this thread copies the rest itself.
-    }
-    for (int part = started; part < partCount; ++part)
-        copyPart(part);
-    copyPart(0);
-    for (std::thread& t : helpers)
-        t.join();
+    RunInParts(partCount, [&](int part) {
+        const int first = int(qint64(count) * part / partCount) + 1;
+        const int last = int(qint64(count) * (part + 1) / partCount);
+        copyRange(archive, first, last, mostPerRecord, segmentSize, segments[size_t(part)]);
+    });
     archive.close();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
     for (auto& part : segments)
         for (auto& segment : part)
             m_segments.push_back(std::move(segment));

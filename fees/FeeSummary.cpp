@@ -1,12 +1,12 @@
 #include "fees/FeeSummary.h"
 
 #include <QFileInfo>
-#include <exception>
 #include <thread>
 #include <vector>
 
 #include "core/AmountTotal.h"
 #include "core/ArchiveCopy.h"
+#include "core/InParts.h"
 #include "core/TextRoutines.h"
 #include "services/ServiceLists.h"
 #include "services/ServiceRecord.h"
@@ -253,36 +253,15 @@ FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request, i
     const int count = archive.count();
     const int parts = qMax(1, qMin(wantedParts, count / perPart));
     std::vector<FeeSelection> selections(static_cast<size_t>(parts), FeeSelection(request));
-    std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
-    auto readPart = [&](int part) {
-        try {
-            const int first = int(qint64(count) * part / parts) + 1;
-            const int last = int(qint64(count) * (part + 1) / parts);
-            FeeSelection& selection = selections[size_t(part)];
-            archive.forEach(first, last, [&](int number, const char* record) {
-                selection.visit(number, record);
-                return true;
-            });
-        } catch (...) {
-            failures[size_t(part)] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> helpers;
-    int started = 1;
-    try {
-        for (; started < parts; ++started)
-            helpers.emplace_back(readPart, started);
-    } catch (...) {
-        // No thread to spare: this thread reads the rest itself.
-    }
-    for (int part = started; part < parts; ++part)
-        readPart(part);
-    readPart(0);
-    for (std::thread& t : helpers)
-        t.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
+    RunInParts(parts, [&](int part) {
+        const int first = int(qint64(count) * part / parts) + 1;
+        const int last = int(qint64(count) * (part + 1) / parts);
+        FeeSelection& selection = selections[size_t(part)];
+        archive.forEach(first, last, [&](int number, const char* record) {
+            selection.visit(number, record);
+            return true;
+        });
+    });
     for (int part = 1; part < parts; ++part)
         selections[0].merge(selections[size_t(part)]);
     return selections[0].finish();

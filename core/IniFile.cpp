@@ -97,18 +97,6 @@ QString decodeText(const QByteArray& bytes, IniFile::Encoding* encoding)
     return Cp1252::decode(bytes);
 }
 
-// Codes 0 to 32 off both ends, as Trim does, without a copy.
-QStringView trimmed(QStringView s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b).unicode() <= 32)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 32)
-        --e;
-    return s.sliced(b, e - b);
-}
-
 }  // namespace
 
 IniFile::IniFile(const QString& path) : m_path(path)
@@ -179,14 +167,14 @@ void IniFile::parse(const QByteArray& bytes)
         qsizetype end = start;
         while (end < all.size() && all.at(end) != QLatin1Char('\r') && all.at(end) != QLatin1Char('\n'))
             ++end;
-        const QStringView line = trimmed(all.sliced(start, end - start));
+        const QStringView line = TrimView(all.sliced(start, end - start));
         start = end + 1;
         if (end + 1 < all.size() && all.at(end) == QLatin1Char('\r') && all.at(end + 1) == QLatin1Char('\n'))
             ++start;
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.size() >= 2 && line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            const QString name = trimmed(line.sliced(1, line.size() - 2)).toString();
+            const QString name = TrimView(line.sliced(1, line.size() - 2)).toString();
             current = &sectionNamed(name);
             continue;
         }
@@ -196,8 +184,8 @@ void IniFile::parse(const QByteArray& bytes)
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq >= 0) {
             l.entry = true;
-            l.key = trimmed(line.first(eq)).toString();
-            l.value = trimmed(line.sliced(eq + 1)).toString();
+            l.key = TrimView(line.first(eq)).toString();
+            l.value = TrimView(line.sliced(eq + 1)).toString();
         } else {
             l.text = line.toString();
         }

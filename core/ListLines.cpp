@@ -21,17 +21,8 @@ struct Bytes {
 
 inline Bytes trimmedField(const char* record, int offset, int capacity)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(record) + offset;
-    int len = p[0];
-    if (len > capacity)
-        len = capacity;
-    const unsigned char* b = p + 1;
-    const unsigned char* e = b + len;
-    while (b < e && *b <= 32)
-        ++b;
-    while (e > b && e[-1] <= 32)
-        --e;
-    return {b, int(e - b)};
+    const QByteArrayView v = FixedText::trimmedBytes(record + offset, capacity);
+    return {reinterpret_cast<const unsigned char*>(v.data()), int(v.size())};
 }
 
 inline char16_t charOf(unsigned char byte)

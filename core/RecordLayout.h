@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -13,6 +14,21 @@ namespace FixedText {
 void encode(const QString& text, int capacity, char* out);
 // A length byte above the capacity reads as the capacity; the result is trimmed.
 QString decode(const char* in, int capacity);
+
+// The stored bytes of the field at `in`, codes 0 to 32 left out at both ends:
+// what decode gives, before the code page. For readers of many records.
+inline QByteArrayView trimmedBytes(const char* in, int capacity)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(in);
+    const int len = p[0] > capacity ? capacity : p[0];
+    const char* b = in + 1;
+    const char* e = b + len;
+    while (b < e && static_cast<unsigned char>(*b) <= 32)
+        ++b;
+    while (e > b && static_cast<unsigned char>(e[-1]) <= 32)
+        --e;
+    return QByteArrayView(b, e - b);
+}
 }  // namespace FixedText
 
 namespace YesNoFlag {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-QString Trim(const QString& s)
+QStringView TrimView(QStringView s)
 {
     qsizetype b = 0;
     qsizetype e = s.size();
@@ -12,7 +12,13 @@ QString Trim(const QString& s)
         ++b;
     while (e > b && s.at(e - 1).unicode() <= 32)
         --e;
-    return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
+    return s.sliced(b, e - b);
+}
+
+QString Trim(const QString& s)
+{
+    const QStringView t = TrimView(s);
+    return t.size() == s.size() ? s : t.toString();
 }
 
 QString UpperAscii(const QString& s)

@@ -5,10 +5,13 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
 #include <QTime>
 
 // Removes characters with codes 0 to 32 at both ends.
 QString Trim(const QString& s);
+// The same without a copy.
+QStringView TrimView(QStringView s);
 // Only 'a'..'z' / 'A'..'Z' change; accented letters stay as they are.
 QString UpperAscii(const QString& s);
 QString LowerAscii(const QString& s);

@@ -50,16 +50,9 @@ inline bool digit(unsigned char c)
 // four-digit year, an existing day. False when it does not convert.
 bool requestDate(const char* record, int offset, int capacity, int* out)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(record) + offset;
-    int len = p[0];
-    if (len > capacity)
-        len = capacity;
-    const unsigned char* b = p + 1;
-    const unsigned char* e = b + len;
-    while (b < e && *b <= 32)
-        ++b;
-    while (e > b && e[-1] <= 32)
-        --e;
+    const QByteArrayView text = FixedText::trimmedBytes(record + offset, capacity);
+    const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* e = b + text.size();
     int part[3] = {0, 0, 0};
     int digits[3] = {0, 0, 0};
     int k = 0;

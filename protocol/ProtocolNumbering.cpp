@@ -10,15 +10,8 @@ namespace {
 QByteArray storedNumber(const char* record)
 {
     const RecordLayout& L = ProtocolLayout();
-    const auto* p = reinterpret_cast<const unsigned char*>(record) + L.offset(Protocol::Numero);
-    const int len = qMin(int(p[0]), L.field(Protocol::Numero).capacity);
-    const unsigned char* b = p + 1;
-    const unsigned char* e = b + len;
-    while (b < e && *b <= 32)
-        ++b;
-    while (e > b && e[-1] <= 32)
-        --e;
-    return QByteArray(reinterpret_cast<const char*>(b), qsizetype(e - b));
+    return FixedText::trimmedBytes(record + L.offset(Protocol::Numero), L.field(Protocol::Numero).capacity)
+        .toByteArray();
 }
 
 // The same bytes for a number the program would store.

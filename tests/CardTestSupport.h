@@ -18,16 +18,16 @@
 
 using CardFields = QList<QPair<QString, QString>>;
 
-struct CardSpec {
+struct CardUnderTest {
     const char* window;
     const RecordLayout& layout;
     QString file;       // in the program folder; the yearly ones are of 2025
     CardFields valid;   // a record Save accepts as it is
 };
 
-inline const QVector<CardSpec>& AllCards()
+inline const QVector<CardUnderTest>& AllCards()
 {
-    static const QVector<CardSpec> cards = {
+    static const QVector<CardUnderTest> cards = {
         {"TfrmAnagrafica", ClientLayout(), "Clienti.dak",
          {{"Cognome", "Rossi"}, {"Nome", "Mario"}, {"Decorrenza", "01/01/2025"}, {"Scadenza", "01/06/2025"},
           {"Preavviso", "0"}, {"Totale", "0,00"}, {"Rata", "0,00"}}},
@@ -48,16 +48,16 @@ inline const QVector<CardSpec>& AllCards()
     return cards;
 }
 
-inline const CardSpec& CardOf(const QString& window)
+inline const CardUnderTest& CardOf(const QString& window)
 {
-    for (const CardSpec& c : AllCards())
+    for (const CardUnderTest& c : AllCards())
         if (QLatin1String(c.window) == window)
             return c;
     qFatal("no card %s", qPrintable(window));
 }
 
 // The valid record with some fields replaced or added.
-inline CardFields CardRecord(const CardSpec& card, const CardFields& changes = {})
+inline CardFields CardRecord(const CardUnderTest& card, const CardFields& changes = {})
 {
     CardFields f = card.valid;
     for (const auto& c : changes) {
@@ -75,7 +75,7 @@ inline CardFields CardRecord(const CardSpec& card, const CardFields& changes = {
 
 // Shows the card as the launcher or its year choice leaves it: a new card,
 // the yearly ones on the 2025 archive.
-inline QWidget* ShowCard(const CardSpec& card)
+inline QWidget* ShowCard(const CardUnderTest& card)
 {
     QWidget* w = FindWindow(QString::fromLatin1(card.window));
     if (card.file.startsWith(QLatin1String("2025")))

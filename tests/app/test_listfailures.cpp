@@ -45,15 +45,15 @@ private slots:
         QFETCH(int, kind);
         TestEnv env;
         Shell shell;
-        const CardSpec& spec = CardOf(card.isEmpty() ? QStringLiteral("TfrmScadenzario") : card);
+        const CardUnderTest& tested = CardOf(card.isEmpty() ? QStringLiteral("TfrmScadenzario") : card);
         // Not accessible: a folder stands where the archive should be.
-        QVERIFY(QDir().mkdir(env.file(spec.file)));
+        QVERIFY(QDir().mkdir(env.file(tested.file)));
         QWidget* from = frmScadenzario;
         if (card.isEmpty()) {
             ShowWindow(frmScadenzario);
             ShowActive(frmScadenzario);
         } else {
-            from = ShowCard(spec);
+            from = ShowCard(tested);
         }
         env.messages.clear();  // the reminder has said its own
         int lines = -1;
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(env.messages.shown.size(), 1);
         QCOMPARE(int(env.messages.lastKind()), kind);
         QCOMPARE(env.messages.lastText(), kArchiveErrorText);
-        QVERIFY(QFileInfo(env.file(spec.file)).isDir());  // never re-created
+        QVERIFY(QFileInfo(env.file(tested.file)).isDir());  // never re-created
     }
 
     void aRecordGoneIsSaidOnDoubleClick_data()
@@ -118,7 +118,7 @@ private slots:
         QFETCH(QString, written);
         TestEnv env;
         Shell shell;
-        const CardSpec& source = CardOf(archive);
+        const CardUnderTest& source = CardOf(archive);
         ArchiveBuilder(source.layout).add(CardRecord(source, listed)).writeTo(env.file(source.file));
         QWidget* w = ShowCard(CardOf(card));
         const QString before = ControlText(w, written);

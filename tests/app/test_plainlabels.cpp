@@ -63,7 +63,7 @@ private slots:
         QVERIFY(QDir(env.folder()).mkdir(kMarkup));
         folder.p = env.folder() + kMarkup + QLatin1Char('/');
         Env::setProgramFolder(&folder);
-        for (const CardSpec& card : AllCards())
+        for (const CardUnderTest& card : AllCards())
             ArchiveBuilder(card.layout).add(markupRecord(card.layout)).writeTo(Env::programFile(card.file));
         {
             QFile ini(Env::programFile(QStringLiteral("Varlendo.ini")));
@@ -75,7 +75,7 @@ private slots:
         {
             Shell shell;
             // Each card with the record loaded; the protocol card's New reads the settings.
-            for (const CardSpec& card : AllCards()) {
+            for (const CardUnderTest& card : AllCards()) {
                 QWidget* w = ShowCard(card);
                 if (QLatin1String(card.window) == QLatin1String("TfrmProtocollo"))
                     ClickControl(w, "cmdNuovo");

@@ -72,7 +72,7 @@ private slots:
         QFETCH(QString, caption);
         TestEnv env;
         Shell shell;
-        const CardSpec& card = CardOf(window);
+        const CardUnderTest& card = CardOf(window);
         ArchiveBuilder(card.layout).add(card.valid).writeTo(env.file(card.file));
         const QByteArray before = env.readFile(card.file);
         QWidget* w = ShowCard(card);

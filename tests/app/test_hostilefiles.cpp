@@ -128,6 +128,7 @@ int limitedChild(const QString& folder, bool ignoreSignal)
     if (ignoreSignal)
         IgnoreFileSizeSignal();
     TestEnv env;
+    env.programFolder.dir.remove();  // the parent's folder is used; a killed child leaves nothing behind
     struct Fixed : ProgramFolder {
         QString p;
         QString path() const override { return p; }

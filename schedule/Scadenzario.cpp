@@ -177,16 +177,8 @@ TfrmScadenzario::TfrmScadenzario(QWidget* parent)
     };
     for (const auto& c : clicks)
         connect(c.first, &ClickLabel::clicked, this, c.second);
-    // The day and month lists read the selected date: it moves with the month
-    // on screen (arrows, month menu, year), to the same day or to the month's
-    // last day when it has fewer, so the lists follow what the user sees.
-    connect(ui->calAppuntamenti, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
-        const QDate selected = ui->calAppuntamenti->selectedDate();
-        if (selected.year() == year && selected.month() == month)
-            return;
-        const int last = QDate(year, month, 1).daysInMonth();
-        ui->calAppuntamenti->setSelectedDate(QDate(year, month, qMin(selected.day(), last)));
-    });
+    // The day and month lists read the selected date: it follows the month on screen.
+    FollowShownMonth(ui->calAppuntamenti);
     FormCreate();
 }
 

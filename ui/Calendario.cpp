@@ -35,6 +35,8 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : QDialog(parent), ui(new Ui::Tf
     SetFixedFrame(this);
     KeepOnEscape(this);  // left only through its buttons
     ui->bkgCalendario->lower();
+    // "Importa" hands over the day shown selected, also after the month arrows.
+    FollowShownMonth(ui->calAppuntamenti);
     connect(ui->btnImportaData, &QPushButton::clicked, this, &TfrmCalendario::btnImportaDataClick);
     connect(ui->btnAnnulla, &QPushButton::clicked, this, &TfrmCalendario::btnAnnullaClick);
     FormCreate();

@@ -1,6 +1,7 @@
 #include "ui/Widgets.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QTimer>
@@ -142,6 +143,19 @@ void OnPressWithoutClick(QAbstractButton* button, std::function<void()> ended)
 {
     if (button && ended)
         new PressWatcher(button, std::move(ended));
+}
+
+void FollowShownMonth(QCalendarWidget* calendar)
+{
+    if (!calendar)
+        return;
+    QObject::connect(calendar, &QCalendarWidget::currentPageChanged, calendar, [calendar](int year, int month) {
+        const QDate selected = calendar->selectedDate();
+        if (selected.year() == year && selected.month() == month)
+            return;
+        const int last = QDate(year, month, 1).daysInMonth();
+        calendar->setSelectedDate(QDate(year, month, qMin(selected.day(), last)));
+    });
 }
 
 QString ControlText(const QWidget* form, const QString& name)

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QCalendarWidget;
 
 // A label showing a picture (a resource or file path) that is drawn only
 // when the label is first shown, so creating a window renders no artwork.
@@ -57,6 +58,11 @@ private:
 // press showed (a "please wait" label) then does not stay on screen with
 // nothing running. After a click the clicked work does its own tidying.
 void OnPressWithoutClick(QAbstractButton* button, std::function<void()> ended);
+
+// Every calendar of the program hands over the day it shows selected: when
+// the month on screen changes (arrows, month menu, year), the selection moves
+// to the same day of that month, or to its last day when it has fewer.
+void FollowShownMonth(QCalendarWidget* calendar);
 
 // The text of a named control (edit, combo edit, label, memo); empty when absent.
 QString ControlText(const QWidget* form, const QString& name);

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 
 #include "TestSupport.h"
@@ -330,6 +331,55 @@ private slots:
             const bool target = !window.isEmpty() && edit == QLatin1String(name);
             QCOMPARE(ControlText(w, name), target ? QStringLiteral("05/03/2014") : QStringLiteral("01/01/2000"));
         }
+    }
+
+    // The arrows change the month on screen; "Importa" hands over the day
+    // shown selected there: the same day, or the month's last when it has fewer.
+    void pickerImportsTheDayOfTheMonthShown_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QStringList>("arrows");
+        QTest::addColumn<QString>("imported");
+        const QString next = QStringLiteral("qt_calendar_nextmonth"), prev = QStringLiteral("qt_calendar_prevmonth");
+        QTest::newRow("request date, into the next year") << "dataric" << QDate(2026, 12, 17) << QStringList{next}
+                                                          << "17/01/2027";
+        QTest::newRow("completion date, back a month") << "dataesp" << QDate(2026, 12, 17) << QStringList{prev}
+                                                       << "17/11/2026";
+        QTest::newRow("registration date, month ends") << "datareg" << QDate(2026, 12, 31)
+                                                       << QStringList{next, next} << "28/02/2027";
+        QTest::newRow("back to a leap February") << "dataric" << QDate(2024, 3, 31) << QStringList{prev}
+                                                 << "29/02/2024";
+        QTest::newRow("there and back") << "datareg" << QDate(2027, 1, 31) << QStringList{next, prev}
+                                        << "28/01/2027";
+        QTest::newRow("a year back") << "dataesp" << QDate(2026, 12, 17) << QStringList(12, prev) << "17/12/2025";
+    }
+    void pickerImportsTheDayOfTheMonthShown()
+    {
+        QFETCH(QString, tag);
+        QFETCH(QDate, today);
+        QFETCH(QStringList, arrows);
+        QFETCH(QString, imported);
+        TestEnv env;
+        env.clock.day = today;
+        Shell shell;
+        std::unique_ptr<QWidget> servizi(standIn({"txtDataRic", "txtDataEsp"}));
+        std::unique_ptr<QWidget> protocollo(standIn({"txtDataReg"}));
+        shell.setStandIn("TfrmServizi", servizi.get());
+        shell.setStandIn("TfrmProtocollo", protocollo.get());
+        auto* picker = new TfrmCalendario(servizi.get());
+        SetControlText(picker, "lblMemory", tag);
+        env.modal.expect([&](QDialog* d) {
+            auto* calendar = Control<QCalendarWidget>(d, "calAppuntamenti");
+            for (const QString& arrow : arrows)
+                QTest::mouseClick(calendar->findChild<QToolButton*>(arrow), Qt::LeftButton);
+            click(Control<QPushButton>(d, "btnImportaData"));
+        });
+        RunModal(picker);
+        const QString edit = tag == QLatin1String("dataric")   ? QStringLiteral("txtDataRic")
+                             : tag == QLatin1String("dataesp") ? QStringLiteral("txtDataEsp")
+                                                               : QStringLiteral("txtDataReg");
+        QCOMPARE(ControlText(tag == QLatin1String("datareg") ? protocollo.get() : servizi.get(), edit), imported);
     }
 
     void pickerCancelWritesNothing()

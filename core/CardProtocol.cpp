@@ -145,7 +145,7 @@ bool CardProtocol::storable()
     return true;
 }
 
-CardProtocol::SaveResult CardProtocol::saveCard(const QString& insertedText, const AppendReviewer& review)
+CardProtocol::SaveResult CardProtocol::saveCard(const QString& insertedText, const SaveReviewer& review)
 {
     if (!storable())
         return SaveResult::Failed;
@@ -157,26 +157,17 @@ CardProtocol::SaveResult CardProtocol::saveCard(const QString& insertedText, con
     // A question is asked with the archive closed, so no other workstation
     // waits for the answer; then the Save starts again under a new lock.
     QByteArray replaced;    // the other workstation's version the user agreed to replace
-    bool asIs = false;      // the user agreed to append the card as it stands
+    bool reviewed = false;  // the user agreed to what the review asked
     for (;;) {
         QString question;
+        bool askedByReview = false;
+        std::function<void()> declined;
         try {
             record = m_layout.encode(m_view.values());
             const QString label = Trim(m_view.positionLabel());
             RecordArchive archive(m_path(), m_layout.size(), RecordArchive::Access::Write);
-            if (label.isEmpty()) {
-                AppendReview verdict;
-                if (review && !asIs)
-                    verdict = review(archive, record);
-                question = verdict.question;
-                if (question.isEmpty()) {
-                    number = archive.append(record);
-                    appended = true;
-                    information = verdict.insertedText;
-                    stored = verdict.stored;
-                }
-            } else {
-                number = RecordNumberFromLabel(label);
+            number = label.isEmpty() ? 0 : RecordNumberFromLabel(label);
+            if (number > 0) {
                 const QByteArray expected = replaced.isNull() ? m_view.shownRecord(number) : replaced;
                 if (!expected.isEmpty()) {
                     // Compared under the lock that writes: nothing can come in between.
@@ -186,8 +177,23 @@ CardProtocol::SaveResult CardProtocol::saveCard(const QString& insertedText, con
                         replaced = onDisk;
                     }
                 }
-                if (question.isEmpty())
+            }
+            SaveReview verdict;
+            if (question.isEmpty() && review && !reviewed) {
+                verdict = review(archive, record, number);
+                question = verdict.question;
+                askedByReview = !question.isEmpty();
+                declined = verdict.declined;
+            }
+            if (question.isEmpty()) {
+                if (number > 0) {
                     archive.write(number, record);
+                } else {
+                    number = archive.append(record);
+                    appended = true;
+                    information = verdict.insertedText;
+                    stored = verdict.stored;
+                }
             }
         } catch (...) {
             m_view.archiveError(ArchiveFailureText(std::current_exception()));
@@ -195,9 +201,13 @@ CardProtocol::SaveResult CardProtocol::saveCard(const QString& insertedText, con
         }
         if (question.isEmpty())
             break;
-        if (!m_view.confirm(question))
+        if (!m_view.confirm(question)) {
+            if (declined)
+                declined();
             return SaveResult::Declined;
-        asIs = true;
+        }
+        if (askedByReview)
+            reviewed = true;
     }
     if (stored)
         stored();

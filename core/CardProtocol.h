@@ -57,20 +57,24 @@ private:
     QByteArray m_shownRecord;
 };
 
-// What a card that appends finds in the archive, under the exclusive lock of
-// its Save, before the record is written.
-struct AppendReview {
+// What a card finds in the archive, under the exclusive lock of its Save,
+// before the record is written.
+struct SaveReview {
     // Not empty: asked (with the lock released) before anything is written;
-    // Yes appends the card as it stands, No writes nothing.
+    // Yes saves the card as it stands, No writes nothing.
     QString question;
-    // Not empty: the information shown after the append instead of the usual one.
+    // Run when the user answers No to the question.
+    std::function<void()> declined;
+    // Appends only. Not empty: the information shown after the append
+    // instead of the usual one.
     QString insertedText;
-    // Run once the record is stored, before the information: shows on the
-    // card what the reviewer changed in the record.
+    // Appends only. Run once the record is stored, before the information:
+    // shows on the card what the reviewer changed in the record.
     std::function<void()> stored;
 };
-// May change the record it is given (it is appended as changed).
-using AppendReviewer = std::function<AppendReview(const RecordArchive& archive, QByteArray& record)>;
+// `number` is the record the card replaces, 0 when it is appended. May
+// change the record it is given when it is appended (it is stored as changed).
+using SaveReviewer = std::function<SaveReview(const RecordArchive& archive, QByteArray& record, int number)>;
 
 class CardProtocol {
 public:
@@ -87,9 +91,10 @@ public:
     // An update first compares the record on disk with the bytes the card
     // showed: when another workstation changed it meanwhile, the user is
     // asked before it is overwritten (No: Declined, nothing written, the card
-    // as typed). Failed: nothing written, for a character the archive cannot
+    // as typed). Then `review`, when given, may ask its own question (No:
+    // Declined). Failed: nothing written, for a character the archive cannot
     // hold or an archive failure (the card is left as it was).
-    SaveResult saveCard(const QString& insertedText = kRecordInsertedText, const AppendReviewer& review = {});
+    SaveResult saveCard(const QString& insertedText = kRecordInsertedText, const SaveReviewer& review = {});
     // The same; true when the card was written.
     bool save(const QString& insertedText = kRecordInsertedText)
     {

@@ -13,12 +13,6 @@
 
 TfrmNumerazione* frmNumerazione = nullptr;
 
-namespace {
-
-const QString kSettingsName = QString::fromLatin1(kSettingsFileName);
-
-}  // namespace
-
 TfrmNumerazione::TfrmNumerazione(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmNumerazione)
 {
     ui->setupUi(this);
@@ -51,7 +45,7 @@ void TfrmNumerazione::showEvent(QShowEvent* e)
 
 void TfrmNumerazione::FormShow()
 {
-    RunGuarded(QStringLiteral("lettura delle impostazioni dal file ") + kSettingsName,
+    RunGuarded(SettingsReadingTask(),
                [this] {
                    if (forProtocol()) {
                        const NumberingSettings s = ReadNumbering(ProtocolSettingsPath());
@@ -85,7 +79,7 @@ void TfrmNumerazione::btnApplicaClick()
 {
     // What is written is what the field shows once left.
     txtInizioExit();
-    const bool written = RunGuarded(QStringLiteral("scrittura delle impostazioni nel file ") + kSettingsName,
+    const bool written = RunGuarded(SettingsWritingTask(),
                                     [this] {
                                         if (forProtocol())
                                             WriteNumbering(ProtocolSettingsPath(), Trim(ui->txtInizio->text()),

@@ -58,6 +58,25 @@ NumberCheck CheckNewProtocolNumber(const RecordArchive& archive, QByteArray& rec
     return check;
 }
 
+NumberCheck CheckChangedProtocolNumber(const RecordArchive& archive, const QByteArray& record, int number)
+{
+    NumberCheck check;
+    const QByteArray wanted = storedNumber(record.constData());
+    // A number the record already held is the user's choice of before.
+    if (storedNumber(archive.read(number).constData()) == wanted)
+        return check;
+    bool taken = false;
+    archive.forEach([&](int n, const char* r) {
+        taken = n != number && storedNumber(r) == wanted;
+        return !taken;
+    });
+    if (taken) {
+        check.outcome = NumberCheck::Taken;
+        check.number = ProtocolLayout().decodeField(record.constData(), Protocol::Numero);
+    }
+    return check;
+}
+
 QString RenumberedText(const QString& number)
 {
     return QStringLiteral("La scheda corrente \u00E8 stata inserita in archivio con il numero di protocollo ") + number

@@ -29,6 +29,12 @@ struct NumberCheck {
 NumberCheck CheckNewProtocolNumber(const RecordArchive& archive, QByteArray& record, const QString& proposed,
                                    const NumberingSettings* settings, int year);
 
+// The same check for a card saved over record `number` (1-based) of that
+// archive: Taken when its trimmed number differs from the one the record
+// holds on disk and another record holds it already; Free otherwise (the
+// card is never renumbered). Throws ArchiveError.
+NumberCheck CheckChangedProtocolNumber(const RecordArchive& archive, const QByteArray& record, int number);
+
 // The information after a renumbered card was stored, and the question
 // before a second document is stored under a number already held.
 QString RenumberedText(const QString& number);

@@ -24,6 +24,16 @@ QString ProtocolSettingsPath()
     return Env::programFile(QString::fromLatin1(kSettingsFileName));
 }
 
+QString SettingsReadingTask()
+{
+    return QStringLiteral("lettura delle impostazioni dal file ") + QLatin1String(kSettingsFileName);
+}
+
+QString SettingsWritingTask()
+{
+    return QStringLiteral("scrittura delle impostazioni nel file ") + QLatin1String(kSettingsFileName);
+}
+
 NumberingSettings ReadNumbering(const QString& path)
 {
     const IniFile ini(path);

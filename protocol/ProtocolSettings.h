@@ -10,6 +10,9 @@
 inline constexpr const char* kSettingsFileName = "Varlendo.ini";
 // The settings file in the program folder.
 QString ProtocolSettingsPath();
+// What failed, as the message about the settings file names it.
+QString SettingsReadingTask();
+QString SettingsWritingTask();
 
 struct NumberingSettings {
     QString start;     // "Inizio", as stored

@@ -31,8 +31,6 @@ TfrmProtocollo* frmProtocollo = nullptr;
 
 namespace {
 
-const QString kSettingsName = QString::fromLatin1(kSettingsFileName);
-
 InputTable protocolInputTable(TfrmProtocollo* card)
 {
     using namespace Protocol;
@@ -117,7 +115,7 @@ QString TfrmProtocollo::archivePath() const
 
 void TfrmProtocollo::FormShow()
 {
-    RunGuarded(QStringLiteral("lettura delle impostazioni dal file ") + kSettingsName,
+    RunGuarded(SettingsReadingTask(),
                [this] {
                    const OfficeOperator v = ReadOfficeOperator(ProtocolSettingsPath());
                    SetControlText(this, QStringLiteral("txtUfficio"), v.office);
@@ -144,8 +142,12 @@ void TfrmProtocollo::subNuovoRecord()
 
 void TfrmProtocollo::cmdNuovoClick()
 {
+    // A settings file that cannot be read is named as such: the archive may be fine.
+    NumberingSettings settings;
+    if (!RunGuarded(SettingsReadingTask(),
+                    [&] { settings = ReadNumbering(ProtocolSettingsPath()); }, this))
+        return;
     try {
-        const NumberingSettings settings = ReadNumbering(ProtocolSettingsPath());
         SetControlText(this, QStringLiteral("lblInizio"),
                        Trim(settings.start).isEmpty() ? QStringLiteral("1") : Trim(settings.start));
         SetControlText(this, QStringLiteral("lblSolare"), settings.yearFlag);
@@ -198,14 +200,25 @@ void TfrmProtocollo::cmdSalvaClick()
         return warn(QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare la tipologia di "
                                    "posta (in entrata, in uscita o interna)."),
                     ui->optEntrata);
+    // The number is looked for in the archive under the lock of the Save,
+    // since another workstation may have stored it meanwhile. No to the
+    // question writes nothing and leaves the number to be changed.
+    const auto focusNumber = [this] { ui->txtNumero->setFocus(); };
     if (!Trim(ui->lblPosizione->text()).isEmpty()) {
-        m_protocol.save();
+        m_protocol.saveCard(kRecordInsertedText, [&](const RecordArchive& archive, QByteArray& record, int number) {
+            SaveReview r;
+            const NumberCheck check = CheckChangedProtocolNumber(archive, record, number);
+            if (check.outcome == NumberCheck::Taken) {
+                r.question = NumberTakenText(check.number);
+                r.declined = focusNumber;
+            }
+            return r;
+        });
         return;
     }
-    // A new document: its number is looked for in the archive under the
-    // lock of the Save, since another workstation may have stored it since
-    // "Nuovo". The settings are read first, for the number it may get
-    // instead; without them a number already held is only asked about.
+    // A new document, numbered since "Nuovo". The settings are read first,
+    // for the number it may get instead; without them a number already held
+    // is only asked about.
     const QString typed = Trim(ui->txtNumero->text());
     std::optional<NumberingSettings> settings;
     if (!m_proposed.isEmpty() && typed == m_proposed) {
@@ -216,10 +229,10 @@ void TfrmProtocollo::cmdSalvaClick()
         }
     }
     const int year = ArchiveYear(archivePath(), Env::clock().today());
-    const auto review = [&](const RecordArchive& archive, QByteArray& record) {
+    m_protocol.saveCard(kRecordInsertedText, [&](const RecordArchive& archive, QByteArray& record, int) {
         const NumberCheck check =
             CheckNewProtocolNumber(archive, record, m_proposed, settings ? &*settings : nullptr, year);
-        AppendReview r;
+        SaveReview r;
         if (check.outcome == NumberCheck::Renumbered) {
             r.insertedText = RenumberedText(check.number);
             r.stored = [this, number = check.number] {
@@ -227,12 +240,10 @@ void TfrmProtocollo::cmdSalvaClick()
             };
         } else if (check.outcome == NumberCheck::Taken) {
             r.question = NumberTakenText(check.number);
+            r.declined = focusNumber;
         }
         return r;
-    };
-    // No to the question: nothing written, the number to be changed.
-    if (m_protocol.saveCard(kRecordInsertedText, review) == CardProtocol::SaveResult::Declined)
-        ui->txtNumero->setFocus();
+    });
 }
 
 void TfrmProtocollo::cmdPrimoClick() { m_protocol.first(); }
@@ -311,7 +322,7 @@ void TfrmProtocollo::FormClose()
 {
     // A folder that cannot be written costs the remembered office and
     // operator, never the way back to the launcher.
-    RunGuarded(QStringLiteral("scrittura delle impostazioni nel file ") + kSettingsName,
+    RunGuarded(SettingsWritingTask(),
                [this] {
                    WriteOfficeOperator(ProtocolSettingsPath(),
                                        {Trim(ui->txtUfficio->text()), Trim(ui->txtOperatore->text())});

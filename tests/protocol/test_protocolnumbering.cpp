@@ -1,7 +1,8 @@
 // Two workstations numbering documents in one register: both press "Nuovo"
 // before either saves. At Save the number is looked for again in the archive;
 // a number still as proposed moves on to the next free one, any other number
-// already held is stored again only when the user says so.
+// already held is stored again only when the user says so, on a new card as
+// on one already saved.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -44,6 +45,17 @@ void otherStores(const TestEnv& env, const QString& number)
     v[Protocol::Categoria] = QStringLiteral("Posta");
     v[Protocol::Oggetto] = QStringLiteral("dall'altra postazione");
     card.fields = v;
+    QVERIFY(other.save());
+}
+
+// The other workstation changes the object of record `n`, its number kept.
+void otherEdits(const TestEnv& env, int n)
+{
+    WorkstationCard card;
+    const QString path = env.file("2025.prt");
+    CardProtocol other(ProtocolLayout(), [&] { return path; }, card);
+    QVERIFY(other.reopen(n));
+    card.fields[Protocol::Oggetto] = QStringLiteral("corretto dall'altra postazione");
     QVERIFY(other.save());
 }
 
@@ -149,6 +161,91 @@ private slots:
         f.click("cmdSalva");
         QCOMPARE(f.env.messages.shown.size(), 1);
         QCOMPARE(f.env.messages.lastText(), kRecordUpdatedText);
+    }
+
+    // An existing card saved under a number another record holds is asked
+    // about as a new card is; its own number, or one nobody holds, is not.
+    void numberOfAnExistingCard_data()
+    {
+        QTest::addColumn<QStringList>("before");     // the register; the card shows the last record
+        QTest::addColumn<QStringList>("meanwhile");  // stored by the other workstation once the card shows
+        QTest::addColumn<bool>("editedElsewhere");   // the other workstation changed the shown record too
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("asked");      // the questions, in order
+        QTest::addColumn<QString>("answers");        // "s" Yes, "n" No, one per question
+        QTest::addColumn<QStringList>("after");      // the register's numbers after the Save
+        const QStringList three = {"1", "2", "3"};
+        const QString taken2 = NumberTakenText("2");
+        QTest::newRow("changed to a number held, No") << three << QStringList{} << false << "2"
+                                                      << QStringList{taken2} << "n" << three;
+        QTest::newRow("changed to a number held, Yes") << three << QStringList{} << false << "2"
+                                                       << QStringList{taken2} << "s"
+                                                       << QStringList{"1", "2", "2"};
+        QTest::newRow("changed to a number stored meanwhile, No")
+            << three << QStringList{"4"} << false << "4" << QStringList{NumberTakenText("4")} << "n"
+            << QStringList{"1", "2", "3", "4"};
+        QTest::newRow("changed to a free number") << three << QStringList{"4"} << false << "9" << QStringList{}
+                                                  << "" << QStringList{"1", "2", "9", "4"};
+        QTest::newRow("unchanged") << three << QStringList{} << false << "" << QStringList{} << ""
+                                   << three;
+        QTest::newRow("unchanged, with blanks") << three << QStringList{} << false << " 3 " << QStringList{}
+                                                << "" << three;
+        QTest::newRow("unchanged, though another holds it too")
+            << QStringList{"1", "3", "3"} << QStringList{} << false << "" << QStringList{} << ""
+            << QStringList{"1", "3", "3"};
+        QTest::newRow("changed elsewhere too: both asked, No to the number")
+            << three << QStringList{} << true << "1" << QStringList{kChangedElsewhereText, NumberTakenText("1")}
+            << "sn" << three;
+        QTest::newRow("changed elsewhere too: both asked, Yes to both")
+            << three << QStringList{} << true << "1" << QStringList{kChangedElsewhereText, NumberTakenText("1")}
+            << "ss" << QStringList{"1", "2", "1"};
+    }
+    void numberOfAnExistingCard()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, meanwhile);
+        QFETCH(bool, editedElsewhere);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, answers);
+        QFETCH(QStringList, after);
+        CardFixture f;
+        QList<Fields> docs;
+        for (const QString& n : before) {
+            Fields d = Document(1, "02/01/2025");
+            d[0].second = n;
+            docs << d;
+        }
+        WriteDocuments(f.env, "2025.prt", docs);
+        f.click("cmdUltimo");
+        QCOMPARE(f.text("lblPosizione"), QString::number(before.size()));
+        for (const QString& n : meanwhile)
+            otherStores(f.env, n);
+        if (editedElsewhere)
+            otherEdits(f.env, int(before.size()));
+        if (!typed.isEmpty())
+            f.type("txtNumero", typed);
+        f.type("txtNote", "rivista");
+        f.env.messages.clear();
+        for (const QChar a : answers)
+            f.env.messages.answers << (a == QLatin1Char('s'));
+        f.click("cmdSalva");
+
+        QStringList questions;
+        for (const auto& shown : f.env.messages.shown)
+            if (shown.kind == Messages::Confirm)
+                questions << shown.text;
+        QCOMPARE(questions, asked);
+        QCOMPARE(storedNumbers(f.env), after);
+        QCOMPARE(f.text("lblPosizione"), QString::number(before.size()));
+        if (answers.endsWith(QLatin1Char('n'))) {
+            QCOMPARE(f.env.messages.shown.size(), asked.size());
+            QCOMPARE(QApplication::focusWidget(), Ctl(frmProtocollo, "txtNumero"));
+            QCOMPARE(Trim(f.text("txtNumero")), Trim(typed));
+        } else {
+            QCOMPARE(f.env.messages.shown.size(), asked.size() + 1);
+            QCOMPARE(f.env.messages.lastText(), kRecordUpdatedText);
+        }
     }
 
     // Settings that cannot be read at Save give no other number: the user is

@@ -206,13 +206,16 @@ private slots:
         if (!readable)
             QCOMPARE(f.env.messages.lastText(), kReading);
         f.env.messages.clear();
+        f.type("txtNumero", "9");
         f.click("cmdNuovo");
         if (readable) {
             QCOMPARE(f.text("txtNumero"), QString("7"));
         } else {
+            // The settings file is named, not the archive, and the card stays as it was.
             QCOMPARE(f.env.messages.shown.size(), 1);
-            QCOMPARE(f.env.messages.lastKind(), Messages::Error);
-            QCOMPARE(f.env.messages.lastText(), kArchiveErrorText);
+            QCOMPARE(f.env.messages.lastKind(), Messages::Plain);
+            QCOMPARE(f.env.messages.lastText(), kReading);
+            QCOMPARE(f.text("txtNumero"), QString("9"));
         }
         f.env.messages.clear();
         f.env.modal.expect([&](QDialog* d) {

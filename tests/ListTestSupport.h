@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "TestSupport.h"
@@ -84,6 +85,16 @@ inline QStringList ListedLines(QWidget* w)
     for (int r = 0; r < v->model()->rowCount(); ++r)
         out << v->model()->index(r, 0).data().toString();
     return out;
+}
+
+// Opens a list window whose archive cannot be read: true when the window
+// went away after its message, listing nothing.
+inline bool ClosesUnfilled(TestEnv& env, const std::function<void()>& open)
+{
+    bool closed = false;
+    env.modal.expect([&](QDialog* w) { closed = !w->isVisible() && ListedLines(w).isEmpty(); });
+    open();
+    return closed;
 }
 
 inline int RecordOfRow(QWidget* w, int row)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QShowEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -96,6 +97,23 @@ void ExportGridModel::setRows(QVector<ExportRow> rows)
     beginResetModel();
     m_rows = std::move(rows);
     m_filled = true;
+    m_failure.clear();
+    m_typed.clear();
+    m_cacheFirst = -1;
+    m_cache.clear();
+    endResetModel();
+}
+
+void ExportGridModel::setFailure(const QString& text)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_filled = false;
+    // The message's own line breaks (CR and LF in any order) as single ones.
+    m_failure = text;
+    m_failure.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    m_failure.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    m_failure.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     m_typed.clear();
     m_cacheFirst = -1;
     m_cache.clear();
@@ -106,6 +124,8 @@ int ExportGridModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
+    if (!m_failure.isEmpty())
+        return 1;
     return m_filled ? int(m_rows.size()) : kDesignRows;
 }
 
@@ -167,6 +187,11 @@ QVariant ExportGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return QVariant();
+    if (!m_failure.isEmpty()) {
+        if (index.row() == 0 && index.column() == 0 && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
+            return m_failure;
+        return QVariant();
+    }
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return cellText(index.row(), index.column());
     return QVariant();
@@ -196,6 +221,8 @@ Qt::ItemFlags ExportGridModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    if (!m_failure.isEmpty())
+        return Qt::ItemIsEnabled;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const int c = index.column();
     if (c > 0 && c - 1 < m_table.columns.size() && !m_table.columns[c - 1].readOnly)
@@ -310,19 +337,32 @@ bool ExportWindow::fillFromArchive()
 {
     commitEdit();
     m_complete = false;
+    QString failure;
     try {
         ExportRows found = CollectExportRows(m_table);
         // An empty archive leaves the grid as it was (the designed empty rows).
         if (found.recordCount > 0)
             m_model->setRows(std::move(found.rows));
+        else if (!m_model->failure().isEmpty())
+            m_model->setFailure(QString());
         m_complete = true;
     } catch (...) {
-        m_complete = false;
-        m_failure = ArchiveFailureText(std::current_exception());
+        failure = ArchiveFailureText(std::current_exception());
     }
-    if (!m_complete)
-        msgError(m_failure, this);
-    return m_complete;
+    m_grid->clearSpans();
+    m_grid->setWordWrap(!m_complete);
+    if (m_complete)
+        return true;
+    // The grid says why it shows nothing; the next press of a button that
+    // needs the archive reads it again.
+    m_model->setFailure(failure);
+    m_grid->setSpan(0, 0, 1, m_model->columnCount());
+    const int width = m_grid->viewport()->width() - 2 * m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 8;
+    const QRect text = m_grid->fontMetrics().boundingRect(QRect(0, 0, qMax(width, 100), 10000), Qt::TextWordWrap,
+                                                          m_model->failure());
+    m_grid->setRowHeight(0, text.height() + 8);
+    msgError(failure, this);
+    return false;
 }
 
 void ExportWindow::commitEdit()
@@ -334,11 +374,10 @@ void ExportWindow::commitEdit()
 void ExportWindow::cmdEsportaClick()
 {
     commitEdit();
-    // A grid that does not show the whole archive is never written as if it did.
-    if (!m_complete) {
-        msgError(m_failure.isEmpty() ? kArchiveErrorText : m_failure, this);
+    // A grid that does not show the whole archive is never written as if it
+    // did: after a failed read the archive is read again first.
+    if (!m_complete && !fillFromArchive())
         return;
-    }
     if (!msgConfirm(kExportConfirmText, this))
         return;
     const QString path = exportPath();

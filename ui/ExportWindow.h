@@ -38,6 +38,11 @@ public:
     // Rows from a fill; the typed changes of the previous rows are dropped.
     void setRows(QVector<ExportRow> rows);
     bool filled() const { return m_filled; }
+    // A fill that failed: one row that says why, in place of the rows, so
+    // the grid never looks like an empty archive. Empty text: the designed
+    // empty rows again.
+    void setFailure(const QString& text);
+    QString failure() const { return m_failure; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -60,6 +65,7 @@ private:
     const ExportSpec& m_table;
     QVector<ExportRow> m_rows;
     bool m_filled = false;
+    QString m_failure;
     QHash<QPair<int, int>, QString> m_typed;  // (row, column) -> typed text
     // A block of rows read from the archive.
     mutable int m_cacheFirst = -1;
@@ -113,8 +119,9 @@ protected:
     ExportSpec& mutableTable() { return m_table; }
 
     // Fills the grid from the archive; an archive without records leaves the
-    // grid as it was. A failure is reported with the archive message and
-    // leaves the grid marked incomplete. Returns false on failure.
+    // grid as it was. A failure is reported with the archive message, which
+    // the grid then shows in place of the rows, and leaves the grid marked
+    // incomplete until a fill succeeds. Returns false on failure.
     bool fillFromArchive();
     void setGridComplete(bool complete) { m_complete = complete; }
     // Ends any edit in progress so its text counts.
@@ -131,5 +138,4 @@ private:
     ExportGridModel* m_model = nullptr;
     GridDelegate* m_delegate = nullptr;
     bool m_complete = true;
-    QString m_failure;  // what the last failed fill told the user
 };

@@ -249,9 +249,11 @@ void ListDialog::FormShow()
         if (m_config.fill)
             m_list->setEntries(m_config.fill().entries);
     } catch (...) {
-        // The list stays empty, and the user is told why: an empty list would
-        // read as "nothing to list".
+        // The user is told why, and the window goes: left open, the empty
+        // list would read as "nothing to list". Opening it again reads again.
         msgPlain(ArchiveFailureText(std::current_exception()), this);
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        return;
     }
     if (auto* find = findChild<QLineEdit*>(QStringLiteral("txtTrova")))
         find->setFocus(Qt::OtherFocusReason);

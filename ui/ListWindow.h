@@ -118,7 +118,7 @@ struct ListDialogConfig {
     QString caption;
     ListWindowConfig list;
     // Reads the lines when the window is shown. A failure to read the
-    // archive leaves the list empty and shows the archive message.
+    // archive shows the archive message, then closes the window.
     std::function<Listing()> fill;
     // Reopens the record of a double-clicked line and closes the window; a
     // failure shows the archive message first. Without it a double click

@@ -20,6 +20,7 @@
 #include "core/ArchiveFailure.h"
 #include "core/CardProtocol.h"
 #include "core/RecordArchive.h"
+#include "ui/ExportWindow.h"
 #include "ui/Widgets.h"
 
 using Fields = QList<QPair<QString, QString>>;
@@ -133,8 +134,8 @@ private slots:
         });
         env.messages.clear();
 
-        // A list tells it too, rather than showing an empty list.
-        runWindow(env, [] { OpenInstalmentsDue(nullptr); }, [&](QDialog* w) { QVERIFY(ListedLines(w).isEmpty()); });
+        // A list tells it too, and closes rather than showing an empty list.
+        QVERIFY(ClosesUnfilled(env, [] { OpenInstalmentsDue(nullptr); }));
         QCOMPARE(env.messages.shown.size(), 1);
         QCOMPARE(env.messages.lastKind(), Messages::Plain);
         QCOMPARE(env.messages.lastText(), kArchiveBusyText);
@@ -167,6 +168,55 @@ private slots:
         QCOMPARE(env.messages.lastText(), kArchiveBusyText);
         QCOMPARE(ControlText(frmAnagrafica, "lblPosizione"), QString("3"));
         QCOMPARE(env.readFile("Clienti.dak"), before);
+    }
+
+    // "Riprovare" is true: once the other workstation lets go, the next
+    // press reads the archive again. A list that could not be filled is not
+    // left open as if the archive were empty; the export window keeps the
+    // message in place of its rows, and its button reads again.
+    void aFailedReadIsReadAgainOnceTheLockIsGone_data()
+    {
+        QTest::addColumn<bool>("exportWindow");
+        QTest::newRow("client export") << true;
+        QTest::newRow("instalments due") << false;
+    }
+    void aFailedReadIsReadAgainOnceTheLockIsGone()
+    {
+        QFETCH(bool, exportWindow);
+        TestEnv env;
+        Shell shell;
+        writeClients(env);
+        auto other = std::make_unique<LockHolder>(env.file("Clienti.dak"), F_WRLCK);
+        QVERIFY(other->locked());
+        if (exportWindow) {
+            runWindow(env, [] { OpenClientExport(nullptr); }, [&](QDialog* w) {
+                QCOMPARE(env.messages.shown.size(), 1);
+                QCOMPARE(env.messages.lastText(), kArchiveBusyText);
+                auto* grid = static_cast<ExportWindow*>(w)->gridModel();
+                QCOMPARE(grid->rowCount(), 1);
+                QCOMPARE(grid->data(grid->index(0, 0), Qt::DisplayRole).toString(), kArchiveBusyText);
+                other.reset();
+                env.messages.clear();
+                QTest::mouseClick(w->findChild<ClickLabel*>("cmdEsporta"), Qt::LeftButton);
+                QCOMPARE(env.messages.shown.size(), 2);
+                QCOMPARE(env.messages.shown[0].text, kExportConfirmText);
+                QCOMPARE(env.messages.shown[1].text, kExportDoneText);
+                QCOMPARE(grid->rowCount(), 3);
+                QCOMPARE(grid->data(grid->index(0, 1), Qt::DisplayRole).toString(), QString("Primo Mario"));
+            });
+            QVERIFY(env.readFile("Clienti.xls").contains("Terzo"));
+        } else {
+            QVERIFY(ClosesUnfilled(env, [] { OpenInstalmentsDue(nullptr); }));
+            QCOMPARE(env.messages.shown.size(), 1);
+            QCOMPARE(env.messages.lastText(), kArchiveBusyText);
+            other.reset();
+            env.messages.clear();
+            runWindow(env, [] { OpenInstalmentsDue(nullptr); }, [&](QDialog* w) {
+                QVERIFY(w->isVisible());
+                QCOMPARE(ListedLines(w).size(), 3);
+            });
+            QVERIFY(env.messages.shown.isEmpty());
+        }
     }
 
     // Any other failure keeps its own message: an archive that is a folder.

@@ -202,8 +202,9 @@ private slots:
         env.messages.clear();
         QVERIFY(QFile::remove(env.file("Clienti.dak")));
         QVERIFY(QDir().mkdir(env.file("Clienti.dak")));
-        RunList(env, [&](QDialog* w) { QCOMPARE(ListedLines(w).size(), 0); });
-        QCOMPARE(env.messages.shown.size(), 1);  // an empty list would read as "nothing due"
+        // Said, and the window goes: an empty list would read as "nothing due".
+        QVERIFY(ClosesUnfilled(env, [] { OpenInstalmentsDue(nullptr); }));
+        QCOMPARE(env.messages.shown.size(), 1);
         QCOMPARE(env.messages.lastKind(), Messages::Plain);
         QCOMPARE(env.messages.lastText(), kArchiveErrorText);
     }

@@ -312,9 +312,9 @@ private slots:
         withWindow(env, [&](TfrmExpClienti* w) {
             QCOMPARE(texts(env.messages), QStringList{kArchive});
             QCOMPARE(env.messages.lastKind(), Messages::Error);
-            QCOMPARE(GridRows(gridOf(w)), 10);
+            QCOMPARE(GridRows(gridOf(w)), 1);  // the message, in place of the rows
             clickPicture(w, "cmdEsporta");
-            // Refused before any question: ten empty rows are not the archive.
+            // Read again, and refused before any question.
             QCOMPARE(texts(env.messages), (QStringList{kArchive, kArchive}));
             QVERIFY(w->isVisible());
         });

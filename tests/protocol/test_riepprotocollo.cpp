@@ -210,7 +210,7 @@ private slots:
         RunSummary(f, [&](QDialog* w) {
             range(w, "01/01/2025", "31/12/2025");
             QCOMPARE(f.env.messages.lastText(), kArchiveText);
-            QCOMPARE(GridRows(grid(w)), 10);
+            QCOMPARE(GridRows(grid(w)), 1);  // the message, in place of the rows
         });
     }
 

@@ -112,7 +112,7 @@ private slots:
     {
         ServiceCardFixture f;
         QVERIFY(QDir().mkdir(f.archive()));
-        RunList(f, [&](QDialog* w) { QCOMPARE(ListedLines(w).size(), 0); });
+        QVERIFY(ClosesUnfilled(f.env, [] { ClickCard("cmdNonPagati"); }));
         QCOMPARE(f.env.messages.shown.size(), 1);
         QCOMPARE(f.env.messages.lastKind(), Messages::Plain);
         QCOMPARE(f.env.messages.lastText(), kArchiveErrorText);

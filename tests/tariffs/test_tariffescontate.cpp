@@ -143,8 +143,9 @@ private slots:
         QVERIFY(QFileInfo(env.file("Tariffario.dak")).isFile());
         QVERIFY(QFile::remove(env.file("Tariffario.dak")));
         QVERIFY(QDir().mkdir(env.file("Tariffario.dak")));
-        RunList(env, [&](QDialog* w) { QCOMPARE(ListedLines(w).size(), 0); });
-        QCOMPARE(env.messages.shown.size(), 2);  // a list that cannot be read stays empty, and says why
+        // A list that cannot be read says why and goes, rather than show an empty list.
+        QVERIFY(ClosesUnfilled(env, [] { OpenDiscountedTariffs(nullptr); }));
+        QCOMPARE(env.messages.shown.size(), 2);
         QCOMPARE(env.messages.lastKind(), Messages::Plain);
         QCOMPARE(env.messages.lastText(), kArchiveErrorText);
     }

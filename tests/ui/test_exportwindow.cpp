@@ -93,8 +93,13 @@ private slots:
         ProvaWindow w(table);
         w.show();
         QTableView* g = w.grid();
-        QCOMPARE(GridRows(g), 10);  // the designed empty rows, never half an archive
-        QCOMPARE(cellText(g, 1, 1), QString());
+        // Never half an archive, nor empty rows: the grid says why it shows nothing.
+        QCOMPARE(GridRows(g), 1);
+        QCOMPARE(cellText(g, 0, 0), QString("Attenzione: il sistema non permette di accedere all'archivio.\n\n"
+                                             "Accertarsi di possedere i privilegi di scrittura nella cartella di "
+                                             "installazione del programma."));
+        QCOMPARE(g->columnSpan(0, 0), GridColumns(g));
+        QVERIFY(!(g->model()->flags(g->model()->index(0, 1)) & Qt::ItemIsEditable));
         QVERIFY(!w.gridComplete());
         QCOMPARE(env.messages.shown.size(), 1);
         QCOMPARE(env.messages.lastKind(), Messages::Error);

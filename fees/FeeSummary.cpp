@@ -229,7 +229,8 @@ int FeeReadParts()
     return qBound(1, int(std::thread::hardware_concurrency()), kMaxParts);
 }
 
-FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request, int wantedParts, int recordsPerPart)
+FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request, int wantedParts, int recordsPerPart,
+                               const std::function<void()>& whileChoosing)
 {
     // A large archive is read in a few parts at once, each part chosen and
     // summed on its own, then joined in archive order: the same lines and
@@ -250,6 +251,8 @@ FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request, i
         const int first = int(qint64(count) * part / parts) + 1;
         const int last = int(qint64(count) * (part + 1) / parts);
         FeeSelection& selection = selections[size_t(part)];
+        if (part == 0 && whileChoosing)
+            whileChoosing();
         archive.forEach(first, last, [&](int number, const char* record) {
             selection.visit(number, record);
             return true;

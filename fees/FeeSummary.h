@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 #include "core/ListLines.h"
 
@@ -71,10 +72,12 @@ FeeSummary SummariseFees(const FeeRequest& request, const QVector<QByteArray>& r
 // ArchiveError when it cannot be opened or read. The archive's lock is held
 // only while its bytes are copied. The archive is read and gone through in
 // `parts` parts at once, each of at least `recordsPerPart` records (fewer
-// parts for a small archive).
+// parts for a small archive). `whileChoosing`, when given, runs once as the
+// records start being chosen (tests look at the archive's lock there).
 constexpr int kFeeRecordsPerPart = 8000;
 FeeSummary SummariseFeeArchive(const QString& path, const FeeRequest& request, int parts,
-                               int recordsPerPart = kFeeRecordsPerPart);
+                               int recordsPerPart = kFeeRecordsPerPart,
+                               const std::function<void()>& whileChoosing = {});
 // How many parts this machine reads at once: one per processor, at most four.
 int FeeReadParts();
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +99,31 @@ inline bool OtherProcessCouldLock(const QString& path, short type)
         fl.l_type = type;
         fl.l_whence = SEEK_SET;
         ::_exit(fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Another process appends `record` to the archive as a second workstation's
+// save does: the exclusive lock taken without waiting, the record written
+// whole. True when that save succeeded. Only system calls in the child, so
+// it may be called while other threads of this process run.
+inline bool OtherProcessAppends(const QString& path, const QByteArray& record)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(native.constData(), O_RDWR);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        struct stat st {};
+        if (fd < 0 || ::fcntl(fd, F_SETLK, &fl) != 0 || ::fstat(fd, &st) != 0)
+            ::_exit(1);
+        const ssize_t put = ::pwrite(fd, record.constData(), size_t(record.size()), st.st_size);
+        ::_exit(put == record.size() && ::fsync(fd) == 0 ? 0 : 1);
     }
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid)

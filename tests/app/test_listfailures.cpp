@@ -1,12 +1,13 @@
 // A list never answers "nothing" when it could not look: every list window
-// whose archive cannot be opened shows the archive message over an empty
-// list, and a double click in any list or picker whose record can no longer
+// whose archive cannot be opened shows the archive message, then closes (the
+// dated lists keep it in place of their rows), and a double click in any list or picker whose record can no longer
 // be read says so, hands nothing over and closes.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
+#include "ArchiveFaults.h"
 #include "CardTestSupport.h"
 #include "ListTestSupport.h"
 #include "TestSupport.h"
@@ -57,15 +58,23 @@ private slots:
         }
         env.messages.clear();  // the reminder has said its own
         int lines = -1;
+        bool open = false;
+        QString inPlace;
         env.modal.expect([&](QDialog* d) {
-            if (auto* exported = qobject_cast<ExportWindow*>(d))
+            open = d->isVisible();
+            if (auto* exported = qobject_cast<ExportWindow*>(d)) {
                 lines = exported->gridComplete() ? -1 : 0;
-            else
+                inPlace = exported->gridModel()->failure();
+            } else {
                 lines = int(ListedLines(d).size());
+            }
         });
         ClickControl(from, picture.toLatin1().constData());
         QCOMPARE(env.modal.ran, QStringList{list});
         QCOMPARE(lines, 0);
+        // A list goes once it has said why; a grid says it in place of its rows.
+        QCOMPARE(open, kind == Messages::Error);
+        QCOMPARE(inPlace.isEmpty(), kind != Messages::Error);
         QCOMPARE(env.messages.shown.size(), 1);
         QCOMPARE(int(env.messages.lastKind()), kind);
         QCOMPARE(env.messages.lastText(), kArchiveErrorText);
@@ -142,6 +151,68 @@ private slots:
         QCOMPARE(env.messages.lastText(), kArchiveErrorText);
         QCOMPARE(ControlText(w, written), before);
         QCOMPARE(ControlText(w, "lblPosizione"), QString());
+    }
+
+    // Another workstation keeps the archive locked: the command says the
+    // archive is in use (the next try may work), never that it cannot be
+    // reached, and changes nothing.
+    void aBusyArchiveIsNamed_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("picture");    // on the card
+        QTest::addColumn<CardFields>("listed");  // a list: what makes the record a line of it
+        QTest::addColumn<bool>("list");          // the picture opens a list, whose line is double-clicked
+        QTest::addColumn<int>("kind");           // of the message
+        QTest::newRow("schedule card, Duplica") << "TfrmScadenzario" << "cmdDuplica" << CardFields{} << false
+                                                << int(Messages::Error);
+        QTest::newRow("unpaid services, double click") << "TfrmServizi" << "cmdNonPagati"
+                                                       << CardFields{{"Pagato", "No"}} << true
+                                                       << int(Messages::Plain);
+    }
+    void aBusyArchiveIsNamed()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, picture);
+        QFETCH(CardFields, listed);
+        QFETCH(bool, list);
+        QFETCH(int, kind);
+        TestEnv env;
+        Shell shell;
+        const CardUnderTest& tested = CardOf(card);
+        ArchiveBuilder(tested.layout).add(CardRecord(tested, listed)).writeTo(env.file(tested.file));
+        QWidget* w = ShowCard(tested);
+        std::unique_ptr<LockHolder> other;
+        const auto lockElsewhere = [&] {
+            other = std::make_unique<LockHolder>(env.file(tested.file), F_WRLCK);
+            QVERIFY(other->locked());
+        };
+        QString position;
+        if (list) {
+            bool ran = false;
+            env.modal.expect([&](QDialog* d) {
+                ran = true;
+                QCOMPARE(ListedLines(d).size(), 1);
+                lockElsewhere();
+                env.messages.clear();
+                DoubleClickRow(d, 0);
+                QVERIFY(!d->isVisible());
+            });
+            ClickControl(w, picture.toLatin1().constData());
+            QVERIFY(ran);
+        } else {
+            ClickControl(w, "cmdPrimo");
+            position = QStringLiteral("1");
+            QCOMPARE(ControlText(w, "lblPosizione"), position);
+            lockElsewhere();
+            env.messages.clear();
+            ClickControl(w, picture.toLatin1().constData());
+        }
+        QCOMPARE(env.messages.shown.size(), 1);
+        QCOMPARE(int(env.messages.lastKind()), kind);
+        QCOMPARE(env.messages.lastText(), kArchiveBusyText);
+        QCOMPARE(ControlText(w, "lblPosizione"), position);
+        other.reset();
+        QCOMPARE(env.readFile(tested.file), ArchiveBuilder(tested.layout).add(CardRecord(tested, listed)).bytes());
     }
 };
 

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QTest>
 
+#include "ArchiveFaults.h"
 #include "FeeFixtures.h"
 #include "TestSupport.h"
 #include "core/RecordArchive.h"
@@ -317,6 +318,36 @@ private slots:
                 QCOMPARE(parts.interval, whole.interval);
             }
         }
+    }
+
+    // Another workstation saves a service while the summary chooses its
+    // records: the summary holds no lock by then, and works on what it read.
+    void anotherWorkstationSavesWhileTheSummaryChooses_data()
+    {
+        QTest::addColumn<int>("parts");
+        QTest::newRow("one part") << 1;
+        QTest::newRow("four parts") << 4;
+    }
+    void anotherWorkstationSavesWhileTheSummaryChooses()
+    {
+        QFETCH(int, parts);
+        TestEnv env;
+        const QString path = env.file("2025.ser");
+        WriteFiveServices(path);
+        const QByteArray added = service({{"ID", "S06"}, {"Tariffa", "1,00"}, {"DataRic", "02/03/2025"}});
+        int calls = 0;
+        bool saved = false;
+        const FeeSummary s = SummariseFeeArchive(path, request("", "", "01/03/2025", "31/03/2025"), parts, 1, [&] {
+            ++calls;
+            saved = OtherProcessAppends(path, added);
+        });
+        QCOMPARE(calls, 1);
+        QVERIFY(saved);
+        QCOMPARE(ids(s), (QStringList{"S01", "S02", "S03"}));
+        QCOMPARE(s.total, QString("150,60"));
+        QCOMPARE(QFileInfo(path).size(), 6 * ServiceLayout().size());
+        QCOMPARE(ids(SummariseFeeArchive(path, request("", "", "01/03/2025", "31/03/2025"), parts, 1)),
+                 (QStringList{"S01", "S02", "S03", "S06"}));
     }
 
     void archiveAbsentIsCreatedEmpty()

@@ -32,11 +32,13 @@ constexpr int kJournalTail = 4;
     throw ArchiveError(what);
 }
 
+// O_NOFOLLOW: a symbolic link planted under the archive's name, dangling or
+// not, is refused, so no file elsewhere is read, written or created as it.
 int openExisting(const QByteArray& native)
 {
     int fd;
     do {
-        fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+        fd = ::open(native.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -122,7 +124,7 @@ RecordArchive::RecordArchive(const QString& path, int recordSize, Access access)
     const QByteArray native = QFile::encodeName(path);
     m_fd = openExisting(native);
     if (m_fd < 0 && errno == ENOENT) {
-        m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (m_fd < 0 && errno == EEXIST)  // another workstation created it meanwhile
             m_fd = openExisting(native);
     }

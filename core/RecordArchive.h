@@ -35,7 +35,8 @@ public:
     enum class Access { Read, Write };
 
     // Opens the file, creating it empty when absent; an existing file that
-    // cannot be opened for reading and writing throws (it is never re-created).
+    // cannot be opened for reading and writing throws (it is never re-created),
+    // and so does a symbolic link in its place, dangling or not.
     RecordArchive(const QString& path, int recordSize, Access access);
     ~RecordArchive();
     RecordArchive(const RecordArchive&) = delete;

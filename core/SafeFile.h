@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <stdexcept>
 
@@ -40,14 +39,42 @@ qint64 bytesBeforeStop(qint64 size);
 // program shows its own message. Called once at start.
 void IgnoreFileSizeSignal();
 
+// Writes a file of a folder as a regular file of that folder, never through
+// a link: the content goes to a temporary file in the same folder, which only
+// when complete is flushed, named "<name>.XXXXXX" (where the file system
+// allows, it has no name before) and renamed over the name. A symbolic link in
+// place of the name (dangling or not), or anything else that is no regular
+// file, is refused, so nothing outside the folder is ever changed or created;
+// the folder itself may be reached through links. The new file keeps the old
+// one's permission bits, or gets 0666 less the umask when there was none, as
+// several users share the folder. A writer destroyed before its commit
+// removes its temporary and leaves the old file as it was.
 class SafeFileWriter {
 public:
     explicit SafeFileWriter(const QString& path);  // throws when it cannot be opened
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
     void write(const QByteArray& bytes);           // throws on failure
     void commit();                                 // renames over the old file; throws on failure
 private:
-    QSaveFile m_file;
+    void discard();
+
+    int m_folder = -1;  // the folder, opened once: the temporary and the rename stay in it
+    int m_fd = -1;      // the temporary
+    QByteArray m_name;  // the file's own name, in the folder
+    QByteArray m_temp;  // the temporary's name; empty while it has none, and once renamed
+    qint64 m_written = 0;
 };
 
 // Convenience: the whole content at once.
 void WriteFileSafely(const QString& path, const QByteArray& content);
+
+// Removes what killed writes of that file left beside it: regular files named
+// "<name>." followed by six letters or digits, last changed more than a minute
+// ago (links and folders are left alone). Only for a file whose writers all
+// hold its exclusive lock while they write, and only under that lock: no
+// temporary of a live write can then be there, and the minute spares one
+// written without the lock all the same. Failures are ignored: a leftover
+// that stays does no harm.
+void RemoveStaleTemporaries(const QString& path);

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "AccessTestSupport.h"
 #include "TestSupport.h"
 #include "app/Avvio.h"
 #include "app/CambiaPassword.h"
@@ -54,42 +55,6 @@ void type(QLineEdit* edit, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(edit, &release);
     }
-}
-
-void click(QWidget* w, const char* name)
-{
-    QWidget* target = w->findChild<QWidget*>(QString::fromLatin1(name));
-    QVERIFY2(target, name);
-    QTest::mouseClick(target, Qt::LeftButton);
-}
-
-// Logs in as a user does; true when the launcher opened.
-bool login(const QString& typed)
-{
-    if (!ShowActive(frmPassword))
-        return false;
-    auto* e = frmPassword->findChild<QLineEdit*>("txtPassword");
-    e->clear();
-    e->setFocus();
-    type(e, typed);
-    click(frmPassword, "cmdOK");
-    const bool opened = frmAvvio->isVisible();
-    if (opened) {
-        frmAvvio->hide();
-        ShowWindow(frmPassword);
-    }
-    return opened;
-}
-
-void changePassword(const QString& oldPw, const QString& newPw)
-{
-    QVERIFY(ShowActive(frmPassword));
-    click(frmPassword, "btnCambiaPassword");
-    QVERIFY(ShowActive(frmCambiaPassword));
-    type(frmCambiaPassword->findChild<QLineEdit*>("txtPasswordOld"), oldPw);
-    type(frmCambiaPassword->findChild<QLineEdit*>("txtPasswordNew"), newPw);
-    type(frmCambiaPassword->findChild<QLineEdit*>("txtConferma"), newPw);
-    click(frmCambiaPassword, "cmdOK");
 }
 
 // A genuine hash of `password` whose cost parameters are then rewritten.
@@ -145,21 +110,21 @@ int limitedChild(const QString& folder, bool ignoreSignal)
 
         // A new card: the append crosses the limit part-way.
         setFileSizeLimit(rlim_t(archive + 1000));
-        click(frmAnagrafica, "cmdNuovo");
+        ClickControl(frmAnagrafica, "cmdNuovo");
         frmAnagrafica->findChild<QLineEdit*>("txtCognome")->setFocus();
         type(frmAnagrafica->findChild<QLineEdit*>("txtCognome"), "Nuovo");
         type(frmAnagrafica->findChild<QLineEdit*>("txtNome"), "Cliente");
-        click(frmAnagrafica, "cmdSalva");
+        ClickControl(frmAnagrafica, "cmdSalva");
 
         // An update in place of the last record: the limit lies inside its journal.
         setFileSizeLimit(1000);
-        click(frmAnagrafica, "cmdUltimo");
+        ClickControl(frmAnagrafica, "cmdUltimo");
         type(frmAnagrafica->findChild<QLineEdit*>("txtNome"), "Cambiato");
-        click(frmAnagrafica, "cmdSalva");
+        ClickControl(frmAnagrafica, "cmdSalva");
 
         // The export: the limit lies inside the new file.
         setFileSizeLimit(2000);
-        env.modal.expect([](QDialog* d) { click(d, "cmdEsporta"); });
+        env.modal.expect([](QDialog* d) { ClickControl(d, "cmdEsporta"); });
         OpenClientExport(nullptr);
     }
     Env::setProgramFolder(nullptr);
@@ -203,13 +168,13 @@ private slots:
         QVERIFY(bytes.size() == size || size == 0);
         env.writeFile("unins000.dll", bytes);
 
-        QCOMPARE(login(QStringLiteral("segreto")), readable);
+        QCOMPARE(LogIn(QStringLiteral("segreto")), readable);
         if (!readable) {
             QCOMPARE(env.messages.shown.size(), 1);
             QCOMPARE(env.messages.lastKind(), Messages::Plain);
             QCOMPARE(env.messages.lastText(), kReadFailure);
             env.messages.clear();
-            changePassword(QStringLiteral("segreto"), QStringLiteral("nuova"));
+            ChangePassword(QStringLiteral("segreto"), QStringLiteral("nuova"));
             QCOMPARE(env.messages.shown.size(), 1);
             QCOMPARE(env.messages.lastText(), kChangeFailure);
             QVERIFY(frmCambiaPassword->isVisible());
@@ -239,12 +204,12 @@ private slots:
         else
             QCOMPARE(::mkdir(path.constData(), 0777), 0);
         QVERIFY_THROWS_EXCEPTION(PasswordError, PasswordStore::Check(env.file("unins000.dll"), "segreto"));
-        QVERIFY(!login(QStringLiteral("segreto")));
+        QVERIFY(!LogIn(QStringLiteral("segreto")));
         QCOMPARE(env.messages.shown.size(), 1);
         QCOMPARE(env.messages.lastKind(), Messages::Plain);
         QCOMPARE(env.messages.lastText(), kReadFailure);
         env.messages.clear();
-        changePassword(QStringLiteral("segreto"), QStringLiteral("nuova"));
+        ChangePassword(QStringLiteral("segreto"), QStringLiteral("nuova"));
         QCOMPARE(env.messages.shown.size(), 1);
         QCOMPARE(env.messages.lastText(), kChangeFailure);
         struct stat st {};
@@ -281,7 +246,7 @@ private slots:
         Shell shell;
         shell.start();
         env.writeFile("unins000.dll", "[Accesso]\nValore=" + stored.toLatin1() + "\n");
-        QVERIFY(!login(QStringLiteral("segreto")));
+        QVERIFY(!LogIn(QStringLiteral("segreto")));
         QCOMPARE(env.messages.lastText(), kReadFailure);
     }
 
@@ -387,7 +352,7 @@ private slots:
         const QByteArray oldPath = qgetenv("PATH");
         qputenv("PATH", bin.toLocal8Bit() + ":" + oldPath);
         qputenv("STUB_OUT", out.toLocal8Bit());
-        env.modal.expect([](QDialog* d) { click(d, "btnApri01"); });
+        env.modal.expect([](QDialog* d) { ClickControl(d, "btnApri01"); });
         OpenAttachments(&card, QStringLiteral("anagrafica"));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kEventWaitMs);
         qputenv("PATH", oldPath);

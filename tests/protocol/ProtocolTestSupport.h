@@ -19,6 +19,13 @@
 
 using Fields = QList<QPair<QString, QString>>;
 
+// What the card says when the settings file cannot be read or written.
+inline const QString kReading =
+    QStringLiteral("Attenzione: non \u00E8 stato possibile completare l'operazione (lettura delle impostazioni dal file "
+                   "Varlendo.ini).");
+inline const QString kWriting =
+    QStringLiteral("Attenzione: non \u00E8 stato possibile completare l'operazione (scrittura delle impostazioni nel "
+                   "file Varlendo.ini).");
 inline const QString kArchiveText = QStringLiteral(
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
     "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");

@@ -20,12 +20,6 @@
 
 namespace {
 
-const QString kReading =
-    QStringLiteral("Attenzione: non \u00E8 stato possibile completare l'operazione (lettura delle impostazioni dal file "
-                   "Varlendo.ini).");
-const QString kWriting =
-    QStringLiteral("Attenzione: non \u00E8 stato possibile completare l'operazione (scrittura delle impostazioni nel "
-                   "file Varlendo.ini).");
 
 QByteArray bom(const char* text)
 {

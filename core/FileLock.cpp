@@ -4,12 +4,19 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <thread>
+#include <utility>
 
 namespace FileLock {
 
 namespace {
 constexpr auto kLockRetry = std::chrono::milliseconds(20);
+std::function<void()> g_busyObserver;
 }  // namespace
+
+void setBusyObserver(std::function<void()> observer)
+{
+    g_busyObserver = std::move(observer);
+}
 
 Lock tryLockWhole(int fd, short type, SteadyClock::time_point deadline)
 {
@@ -25,6 +32,8 @@ Lock tryLockWhole(int fd, short type, SteadyClock::time_point deadline)
             continue;
         if (errno != EACCES && errno != EAGAIN)
             return Lock::Failed;
+        if (g_busyObserver)
+            g_busyObserver();
         const auto now = SteadyClock::now();
         if (now >= deadline)
             return Lock::Busy;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 namespace FileLock {
 
@@ -23,5 +24,10 @@ Lock tryLockWhole(int fd, short type, SteadyClock::time_point deadline);
 // The same; false when it is still held elsewhere at the deadline, or the
 // file system refuses locks.
 bool lockWhole(int fd, short type, SteadyClock::time_point deadline);
+
+// Test control: called in the waiting thread each time a lock is found held
+// elsewhere, before the short wait, so a test knows for sure that a command
+// has reached its wait. Empty (the default) calls nothing.
+void setBusyObserver(std::function<void()> observer);
 
 }  // namespace FileLock

@@ -22,11 +22,13 @@ bool sameName(const QString& a, const QString& b)
 
 // O_NONBLOCK: a pipe planted under the name opens at once instead of waiting
 // for a writer that never comes; it is then refused as no regular file.
+// O_NOFOLLOW: a symbolic link planted under the name, dangling or not, is
+// refused, so no file elsewhere is read or created as this one.
 int openNoWait(const QByteArray& native, int flags)
 {
     int fd;
     do {
-        fd = ::open(native.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+        fd = ::open(native.constData(), flags | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0666);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -131,12 +133,15 @@ void IniFile::update(const QString& path, const std::function<void(IniFile&)>& c
         // place meanwhile; the lock taken is then on the old one, which
         // nobody reads any more. Start again on the file now there.
         struct stat current {};
-        if (::stat(native.constData(), &current) != 0 || current.st_dev != locked.st_dev
+        if (::lstat(native.constData(), &current) != 0 || current.st_dev != locked.st_dev
             || current.st_ino != locked.st_ino) {
             if (SteadyClock::now() >= deadline)
                 throw FileWriteError("settings file locked elsewhere");
             continue;
         }
+        // Every writer of the file writes under this lock, so a temporary
+        // beside it now is one that a stopped write left behind.
+        RemoveStaleTemporaries(path);
         IniFile ini;
         ini.m_path = path;
         ini.parse(readCapped(fd));

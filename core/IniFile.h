@@ -25,9 +25,9 @@ public:
     static constexpr qint64 kMaxFileBytes = 64 * 1024;
 
     // Reads the file, never waiting: only a regular file (a pipe or a device
-    // planted under the name is refused at once), at most kMaxFileBytes. A
-    // missing file gives an empty image; anything else that cannot be read
-    // throws IniReadError.
+    // planted under the name is refused at once, and so is a symbolic link,
+    // dangling or not), at most kMaxFileBytes. A missing file gives an empty
+    // image; anything else that cannot be read throws IniReadError.
     explicit IniFile(const QString& path);
 
     // Section and key are matched with ASCII letters folded.
@@ -47,9 +47,11 @@ public:
     // exclusive fcntl lock on the file (waited for as the archives wait), the
     // current file is read as the constructor reads it, `change` edits the
     // image, and the whole file is written back through a temporary file
-    // before the lock is let go. A missing file is created. Throws
-    // IniReadError when the file cannot be read and FileWriteError when it
-    // cannot be locked or written; the old file then stays as it was.
+    // before the lock is let go. A missing file is created; a symbolic link
+    // in its place is refused. Temporaries that stopped writes left beside
+    // the file are removed under the lock (see RemoveStaleTemporaries).
+    // Throws IniReadError when the file cannot be read and FileWriteError
+    // when it cannot be locked or written; the old file then stays as it was.
     static void update(const QString& path, const std::function<void(IniFile&)>& change);
 
     // The bytes release() writes.

@@ -1,0 +1,247 @@
+// A change of the settings file "Varlendo.ini" as a read-modify-write under
+// the file's exclusive lock: what another workstation wrote while this one
+// waited for the lock is kept, and temporaries that stopped writes left
+// beside the file are cleared away under that lock.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ProtocolTestSupport.h"
+#include "core/FileLock.h"
+#include "core/IniFile.h"
+#include "core/SafeFile.h"
+#include "protocol/ProtocolSettings.h"
+
+namespace {
+
+const QByteArray kSettings = "\xEF\xBB\xBF[Numerazione Protocollo]\nInizio=3\n\n[Protocollo Documenti]\nUfficio=Prima\n\n";
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Sets the last-change time of a name itself (a link's own, not its target's).
+bool setAge(const QString& path, qint64 seconds)
+{
+    struct timespec times[2] {};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= time_t(seconds);
+    times[1] = times[0];
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Child mode: another workstation. It takes the settings file's exclusive
+// lock, says "locked", and waits for a line on its input. On "change" it
+// changes the office in the file, in place ("in-place") or through a new
+// file renamed over it ("replace"), says "changed" and only then lets go.
+// With no such line it lets go without changing anything.
+int changeUnderLock(const QString& path, const QByteArray& how)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (fd < 0 || ::fcntl(fd, F_SETLKW, &fl) != 0)
+        return 2;
+    std::printf("locked\n");
+    std::fflush(stdout);
+    char line[32] = {};
+    if (!std::fgets(line, sizeof line, stdin) || std::strcmp(line, "change\n") != 0)
+        return 0;
+    QByteArray old(int(IniFile::kMaxFileBytes), '\0');
+    const ssize_t got = ::pread(fd, old.data(), size_t(old.size()), 0);
+    if (got < 0)
+        return 3;
+    old.truncate(got);
+    IniFile ini = IniFile::fromBytes(old);
+    ini.write(QStringLiteral("Protocollo Documenti"), QStringLiteral("Ufficio"), QStringLiteral("Dopo"));
+    const QByteArray bytes = ini.writtenForm();
+    if (how == "in-place") {
+        if (::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0) != bytes.size()
+            || ::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0)
+            return 3;
+    } else {
+        try {
+            WriteFileSafely(path, bytes);
+        } catch (const std::exception&) {
+            return 3;
+        }
+    }
+    std::printf("changed\n");
+    std::fflush(stdout);
+    ::close(fd);  // lets go of the lock
+    return 0;
+}
+
+}  // namespace
+
+class TestSettingsUpdate : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        FileLock::setBusyObserver({});
+        FileFaults::reset();
+    }
+
+    // Another workstation holds the lock when this one starts to write the
+    // numbering, and changes the office before it lets go. The change must
+    // survive: the file is read only once this workstation holds the lock.
+    //
+    // The other workstation is told to change the file only from the busy
+    // observer, which runs after this update's first attempt at the lock
+    // failed. So anything the update read before asking for the lock was
+    // read before the change, and anything it reads under the lock is read
+    // after it, since the lock comes free only after the change: a read
+    // outside the lock brings back the old office every time, however fast
+    // or slow either process runs. Should the other workstation take longer
+    // to let go than the update waits (a machine busy beyond reason), the
+    // update fails, writing nothing, and the meeting is simply held again.
+    //
+    // A change in place keeps the file's identity; a new file renamed over
+    // it makes the update find a file other than the one it locked, which it
+    // must then open and read afresh.
+    void anotherWorkstationsChangeWhileWaitingIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("how");
+        QTest::newRow("changed in place") << QByteArray("in-place");
+        QTest::newRow("replaced by a new file") << QByteArray("replace");
+    }
+    void anotherWorkstationsChangeWhileWaitingIsKept()
+    {
+        QFETCH(QByteArray, how);
+        TestEnv env;
+        const QString path = env.file("Varlendo.ini");
+        QElapsedTimer patience;
+        patience.start();
+        for (;;) {
+            env.writeFile("Varlendo.ini", kSettings);
+            QProcess other;
+            other.start(QCoreApplication::applicationFilePath(), {"--change-under-lock", path, QString::fromLatin1(how)});
+            QVERIFY(other.waitForReadyRead(kEventWaitMs));
+            QCOMPARE(other.readLine(), QByteArray("locked\n"));
+
+            int busy = 0;
+            FileLock::setBusyObserver([&] {
+                if (busy++ == 0) {
+                    other.write("change\n");
+                    other.waitForBytesWritten(kEventWaitMs);
+                }
+            });
+            bool written = true;
+            try {
+                WriteNumbering(path, QStringLiteral("9"), false);
+            } catch (const FileWriteError&) {
+                written = false;
+            }
+            FileLock::setBusyObserver({});
+            other.closeWriteChannel();
+            QVERIFY(other.waitForFinished(kEventWaitMs));
+            QCOMPARE(other.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(other.exitCode(), 0);
+            // Every phase met: the update waited for the lock, and the other
+            // workstation changed the file before it let go.
+            QVERIFY(busy > 0);
+            QCOMPARE(other.readAllStandardOutput(), QByteArray("changed\n"));
+            if (written) {
+                QCOMPARE(ReadOfficeOperator(path).office, QString("Dopo"));
+                QCOMPARE(ReadNumbering(path).start, QString("9"));
+                return;
+            }
+            QCOMPARE(ReadNumbering(path).start, QString("3"));  // a failed update wrote nothing
+            QVERIFY2(patience.elapsed() < kEventWaitMs, "the other workstation never let go in time");
+        }
+    }
+
+    // What a stopped write of the settings file leaves ("Varlendo.ini." and
+    // six letters or digits) is removed at the next change of the file once
+    // it is more than a minute old; nothing else is touched, and reading
+    // never removes anything.
+    void leftoversOfStoppedWrites_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("age");  // seconds
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("an hour old") << "Varlendo.ini.AbC123" << "file" << 3600 << true;
+        QTest::newRow("a minute and a half old") << "Varlendo.ini.qwErTy" << "file" << 90 << true;
+        // Dated ahead, so it is still under a minute old when the update
+        // runs, however slow the machine.
+        QTest::newRow("fresh") << "Varlendo.ini.XyZ789" << "file" << -600 << false;
+        QTest::newRow("a link") << "Varlendo.ini.LnK123" << "link" << 3600 << false;
+        QTest::newRow("a folder") << "Varlendo.ini.DiR123" << "folder" << 3600 << false;
+        QTest::newRow("five characters") << "Varlendo.ini.AbC12" << "file" << 3600 << false;
+        QTest::newRow("seven characters") << "Varlendo.ini.AbC1234" << "file" << 3600 << false;
+        QTest::newRow("not a temporary's character") << "Varlendo.ini.AbC-23" << "file" << 3600 << false;
+        QTest::newRow("another file's") << "unins000.dll.AbC123" << "file" << 3600 << false;
+    }
+    void leftoversOfStoppedWrites()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(int, age);
+        QFETCH(bool, removed);
+        CardFixture f;
+        f.env.writeFile("Varlendo.ini", kSettings);
+        const QString planted = f.env.file(name);
+        const QString target = f.env.file("altro.txt");
+        const QByteArray leftover = "[Numerazione Protocollo]\nInizio=";
+        if (kind == "file") {
+            f.env.writeFile(name, leftover);
+        } else if (kind == "link") {
+            f.env.writeFile("altro.txt", leftover);
+            QCOMPARE(::symlink("altro.txt", QFile::encodeName(planted).constData()), 0);
+        } else {
+            QVERIFY(QDir(f.env.folder()).mkdir(name));
+        }
+        QVERIFY(setAge(planted, age));
+
+        // The card shown again reads the file: nothing is removed.
+        frmProtocollo->hide();
+        ShowWindow(frmProtocollo);
+        QVERIFY(ShowActive(frmProtocollo));
+        QCOMPARE(f.text("txtUfficio"), QString("Prima"));
+        QVERIFY(QFileInfo(planted).isSymLink() || QFileInfo::exists(planted));
+
+        // Leaving it changes the file.
+        f.type("txtUfficio", QStringLiteral("Segreteria"));
+        frmProtocollo->close();
+        QVERIFY(f.env.messages.shown.isEmpty());
+        QCOMPARE(ReadOfficeOperator(f.env.file("Varlendo.ini")).office, QString("Segreteria"));
+        QCOMPARE(ReadNumbering(f.env.file("Varlendo.ini")).start, QString("3"));
+        QCOMPARE(!QFileInfo(planted).isSymLink() && !QFileInfo::exists(planted), removed);
+        if (kind == "link")
+            QCOMPARE(bytesOf(target), leftover);
+        // The update's own temporary went into the file.
+        QStringList expected{"Varlendo.ini"};
+        if (!removed)
+            expected << name;
+        if (kind == "link")
+            expected << "altro.txt";
+        expected.sort();
+        QCOMPARE(QDir(f.env.folder()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                QDir::Name),
+                 expected);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && QByteArray(argv[1]) == "--change-under-lock") {
+        QCoreApplication app(argc, argv);
+        return changeUnderLock(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]));
+    }
+    QApplication app(argc, argv);
+    TestSettingsUpdate t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_settingsupdate.moc"

@@ -11,6 +11,7 @@
 #include <functional>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,8 +47,14 @@ public:
         int ready[2];
         if (::pipe(ready) != 0)
             return;
+        const pid_t parent = ::getpid();
         m_pid = ::fork();
         if (m_pid == 0) {
+            // Goes with this process, should a failed test end it: a holder
+            // left behind would keep the test's output open for good.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent)
+                ::_exit(1);
             ::close(ready[0]);
             const int fd = ::open(native.constData(), O_RDWR);
             struct flock fl {};

@@ -176,8 +176,11 @@ namespace {
 // highlight, however it moved (Tab, Enter, a warning).
 void keepFocusInView(QScrollArea* scroll)
 {
-    QPointer<QScrollArea> area = scroll;
-    QObject::connect(qApp, &QApplication::focusChanged, scroll, [area](QWidget*, QWidget* now) {
+    // The focus also moves while the window is being destroyed: by then the
+    // object is no scroll area any more, and qobject_cast says so.
+    QPointer<QObject> watched = scroll;
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [watched](QWidget*, QWidget* now) {
+        auto* area = qobject_cast<QScrollArea*>(watched.data());
         if (!area || !now || !area->widget() || !area->widget()->isAncestorOf(now))
             return;
         const QRect r(now->mapTo(area->widget(), QPoint(0, 0)), now->size());

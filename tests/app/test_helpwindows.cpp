@@ -53,6 +53,17 @@ QWidget* standIn(std::initializer_list<const char*> edits)
     return w;
 }
 
+// The two cards the date picker writes into, as stand-ins.
+struct PickerCallers {
+    std::unique_ptr<QWidget> servizi{standIn({"txtDataRic", "txtDataEsp"})};
+    std::unique_ptr<QWidget> protocollo{standIn({"txtDataReg"})};
+    explicit PickerCallers(Shell& shell)
+    {
+        shell.setStandIn("TfrmServizi", servizi.get());
+        shell.setStandIn("TfrmProtocollo", protocollo.get());
+    }
+};
+
 }  // namespace
 
 class TestHelpWindows : public QObject {
@@ -314,11 +325,10 @@ private slots:
         QFETCH(QString, edit);
         TestEnv env;
         Shell shell;
-        std::unique_ptr<QWidget> servizi(standIn({"txtDataRic", "txtDataEsp"}));
-        std::unique_ptr<QWidget> protocollo(standIn({"txtDataReg"}));
-        shell.setStandIn("TfrmServizi", servizi.get());
-        shell.setStandIn("TfrmProtocollo", protocollo.get());
-        auto* picker = new TfrmCalendario(servizi.get());
+        const PickerCallers callers(shell);
+        QWidget* servizi = callers.servizi.get();
+        QWidget* protocollo = callers.protocollo.get();
+        auto* picker = new TfrmCalendario(servizi);
         SetControlText(picker, "lblMemory", tag);
         env.modal.expect([&](QDialog* d) {
             Control<QCalendarWidget>(d, "calAppuntamenti")->setSelectedDate(QDate(2014, 3, 5));
@@ -326,8 +336,8 @@ private slots:
             QCOMPARE(d->isVisible(), window.isEmpty());
         });
         RunModal(picker);
-        for (const auto& [w, name] : {std::pair{servizi.get(), "txtDataRic"}, std::pair{servizi.get(), "txtDataEsp"},
-                                      std::pair{protocollo.get(), "txtDataReg"}}) {
+        for (const auto& [w, name] : {std::pair{servizi, "txtDataRic"}, std::pair{servizi, "txtDataEsp"},
+                                      std::pair{protocollo, "txtDataReg"}}) {
             const bool target = !window.isEmpty() && edit == QLatin1String(name);
             QCOMPARE(ControlText(w, name), target ? QStringLiteral("05/03/2014") : QStringLiteral("01/01/2000"));
         }
@@ -363,11 +373,10 @@ private slots:
         TestEnv env;
         env.clock.day = today;
         Shell shell;
-        std::unique_ptr<QWidget> servizi(standIn({"txtDataRic", "txtDataEsp"}));
-        std::unique_ptr<QWidget> protocollo(standIn({"txtDataReg"}));
-        shell.setStandIn("TfrmServizi", servizi.get());
-        shell.setStandIn("TfrmProtocollo", protocollo.get());
-        auto* picker = new TfrmCalendario(servizi.get());
+        const PickerCallers callers(shell);
+        QWidget* servizi = callers.servizi.get();
+        QWidget* protocollo = callers.protocollo.get();
+        auto* picker = new TfrmCalendario(servizi);
         SetControlText(picker, "lblMemory", tag);
         env.modal.expect([&](QDialog* d) {
             auto* calendar = Control<QCalendarWidget>(d, "calAppuntamenti");
@@ -379,16 +388,16 @@ private slots:
         const QString edit = tag == QLatin1String("dataric")   ? QStringLiteral("txtDataRic")
                              : tag == QLatin1String("dataesp") ? QStringLiteral("txtDataEsp")
                                                                : QStringLiteral("txtDataReg");
-        QCOMPARE(ControlText(tag == QLatin1String("datareg") ? protocollo.get() : servizi.get(), edit), imported);
+        QCOMPARE(ControlText(tag == QLatin1String("datareg") ? protocollo : servizi, edit), imported);
     }
 
     void pickerCancelWritesNothing()
     {
         TestEnv env;
         Shell shell;
-        std::unique_ptr<QWidget> servizi(standIn({"txtDataRic", "txtDataEsp"}));
-        shell.setStandIn("TfrmServizi", servizi.get());
-        auto* picker = new TfrmCalendario(servizi.get());
+        const PickerCallers callers(shell);
+        QWidget* servizi = callers.servizi.get();
+        auto* picker = new TfrmCalendario(servizi);
         SetControlText(picker, "lblMemory", "dataric");
         env.modal.expect([&](QDialog* d) {
             Control<QCalendarWidget>(d, "calAppuntamenti")->setSelectedDate(QDate(2014, 3, 5));
@@ -396,7 +405,7 @@ private slots:
             QVERIFY(!d->isVisible());
         });
         RunModal(picker);
-        QCOMPARE(ControlText(servizi.get(), "txtDataRic"), QStringLiteral("01/01/2000"));
+        QCOMPARE(ControlText(servizi, "txtDataRic"), QStringLiteral("01/01/2000"));
     }
 };
 

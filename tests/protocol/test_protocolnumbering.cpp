@@ -30,6 +30,18 @@ QStringList storedNumbers(const TestEnv& env)
     return out;
 }
 
+// The register of 2025 with documents of these numbers, in this order.
+void writeRegister(const TestEnv& env, const QStringList& numbers)
+{
+    QList<Fields> docs;
+    for (const QString& n : numbers) {
+        Fields d = Document(1, "02/01/2025");
+        d[0].second = n;
+        docs << d;
+    }
+    WriteDocuments(env, "2025.prt", docs);
+}
+
 // The other workstation stores a document numbered `number`.
 void otherStores(const TestEnv& env, const QString& number)
 {
@@ -113,13 +125,7 @@ private slots:
                                                 .arg(s[0], s[1])
                                                 .toUtf8()
                                                 .constData()));
-        QList<Fields> docs;
-        for (const QString& n : before) {
-            Fields d = Document(1, "02/01/2025");
-            d[0].second = n;
-            docs << d;
-        }
-        WriteDocuments(f.env, "2025.prt", docs);
+        writeRegister(f.env, before);
         f.click("cmdNuovo");
         QCOMPARE(f.text("txtNumero"), proposed);
         for (const QString& n : meanwhile)
@@ -210,13 +216,7 @@ private slots:
         QFETCH(QString, answers);
         QFETCH(QStringList, after);
         CardFixture f;
-        QList<Fields> docs;
-        for (const QString& n : before) {
-            Fields d = Document(1, "02/01/2025");
-            d[0].second = n;
-            docs << d;
-        }
-        WriteDocuments(f.env, "2025.prt", docs);
+        writeRegister(f.env, before);
         f.click("cmdUltimo");
         QCOMPARE(f.text("lblPosizione"), QString::number(before.size()));
         for (const QString& n : meanwhile)

@@ -60,17 +60,23 @@ NumberCheck CheckNewProtocolNumber(const RecordArchive& archive, QByteArray& rec
 
 NumberCheck CheckChangedProtocolNumber(const RecordArchive& archive, const QByteArray& record, int number)
 {
+    if (number < 1 || number > archive.count())
+        throw ArchiveError("record outside the archive");
     NumberCheck check;
     const QByteArray wanted = storedNumber(record.constData());
-    // A number the record already held is the user's choice of before.
-    if (storedNumber(archive.read(number).constData()) == wanted)
-        return check;
+    // One pass: a number the record already held is the user's choice of
+    // before, so it is asked about only when it changed and another holds it.
+    bool unchanged = false;
     bool taken = false;
     archive.forEach([&](int n, const char* r) {
-        taken = n != number && storedNumber(r) == wanted;
-        return !taken;
+        const bool same = storedNumber(r) == wanted;
+        if (n == number)
+            unchanged = same;
+        else
+            taken = taken || same;
+        return !unchanged && !(taken && n >= number);
     });
-    if (taken) {
+    if (taken && !unchanged) {
         check.outcome = NumberCheck::Taken;
         check.number = ProtocolLayout().decodeField(record.constData(), Protocol::Numero);
     }

@@ -62,6 +62,20 @@ struct PickerCallers {
         shell.setStandIn("TfrmServizi", servizi.get());
         shell.setStandIn("TfrmProtocollo", protocollo.get());
     }
+    // Opens the picker with `tag` from the service card; `act` works on it.
+    void pick(TestEnv& env, const QString& tag, RecordingModal::Handler act) const
+    {
+        auto* picker = new TfrmCalendario(servizi.get());
+        SetControlText(picker, "lblMemory", tag);
+        env.modal.expect(std::move(act));
+        RunModal(picker);
+    }
+    // The text of a date edit of either card.
+    QString text(const QString& edit) const
+    {
+        QWidget* card = edit == QLatin1String("txtDataReg") ? protocollo.get() : servizi.get();
+        return ControlText(card, edit);
+    }
 };
 
 }  // namespace
@@ -326,20 +340,15 @@ private slots:
         TestEnv env;
         Shell shell;
         const PickerCallers callers(shell);
-        QWidget* servizi = callers.servizi.get();
-        QWidget* protocollo = callers.protocollo.get();
-        auto* picker = new TfrmCalendario(servizi);
-        SetControlText(picker, "lblMemory", tag);
-        env.modal.expect([&](QDialog* d) {
+        callers.pick(env, tag, [&](QDialog* d) {
             Control<QCalendarWidget>(d, "calAppuntamenti")->setSelectedDate(QDate(2014, 3, 5));
             click(Control<QPushButton>(d, "btnImportaData"));
             QCOMPARE(d->isVisible(), window.isEmpty());
         });
-        RunModal(picker);
-        for (const auto& [w, name] : {std::pair{servizi, "txtDataRic"}, std::pair{servizi, "txtDataEsp"},
-                                      std::pair{protocollo, "txtDataReg"}}) {
+        for (const char* name : {"txtDataRic", "txtDataEsp", "txtDataReg"}) {
             const bool target = !window.isEmpty() && edit == QLatin1String(name);
-            QCOMPARE(ControlText(w, name), target ? QStringLiteral("05/03/2014") : QStringLiteral("01/01/2000"));
+            QCOMPARE(callers.text(QLatin1String(name)),
+                     target ? QStringLiteral("05/03/2014") : QStringLiteral("01/01/2000"));
         }
     }
 
@@ -348,25 +357,28 @@ private slots:
     void pickerImportsTheDayOfTheMonthShown_data()
     {
         QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("edit");
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QStringList>("arrows");
         QTest::addColumn<QString>("imported");
         const QString next = QStringLiteral("qt_calendar_nextmonth"), prev = QStringLiteral("qt_calendar_prevmonth");
-        QTest::newRow("request date, into the next year") << "dataric" << QDate(2026, 12, 17) << QStringList{next}
-                                                          << "17/01/2027";
-        QTest::newRow("completion date, back a month") << "dataesp" << QDate(2026, 12, 17) << QStringList{prev}
-                                                       << "17/11/2026";
-        QTest::newRow("registration date, month ends") << "datareg" << QDate(2026, 12, 31)
+        QTest::newRow("request date, into the next year") << "dataric" << "txtDataRic" << QDate(2026, 12, 17)
+                                                          << QStringList{next} << "17/01/2027";
+        QTest::newRow("completion date, back a month") << "dataesp" << "txtDataEsp" << QDate(2026, 12, 17)
+                                                       << QStringList{prev} << "17/11/2026";
+        QTest::newRow("registration date, month ends") << "datareg" << "txtDataReg" << QDate(2026, 12, 31)
                                                        << QStringList{next, next} << "28/02/2027";
-        QTest::newRow("back to a leap February") << "dataric" << QDate(2024, 3, 31) << QStringList{prev}
-                                                 << "29/02/2024";
-        QTest::newRow("there and back") << "datareg" << QDate(2027, 1, 31) << QStringList{next, prev}
-                                        << "28/01/2027";
-        QTest::newRow("a year back") << "dataesp" << QDate(2026, 12, 17) << QStringList(12, prev) << "17/12/2025";
+        QTest::newRow("back to a leap February") << "dataric" << "txtDataRic" << QDate(2024, 3, 31)
+                                                 << QStringList{prev} << "29/02/2024";
+        QTest::newRow("there and back") << "datareg" << "txtDataReg" << QDate(2027, 1, 31)
+                                        << QStringList{next, prev} << "28/01/2027";
+        QTest::newRow("a year back") << "dataesp" << "txtDataEsp" << QDate(2026, 12, 17) << QStringList(12, prev)
+                                     << "17/12/2025";
     }
     void pickerImportsTheDayOfTheMonthShown()
     {
         QFETCH(QString, tag);
+        QFETCH(QString, edit);
         QFETCH(QDate, today);
         QFETCH(QStringList, arrows);
         QFETCH(QString, imported);
@@ -374,21 +386,13 @@ private slots:
         env.clock.day = today;
         Shell shell;
         const PickerCallers callers(shell);
-        QWidget* servizi = callers.servizi.get();
-        QWidget* protocollo = callers.protocollo.get();
-        auto* picker = new TfrmCalendario(servizi);
-        SetControlText(picker, "lblMemory", tag);
-        env.modal.expect([&](QDialog* d) {
+        callers.pick(env, tag, [&](QDialog* d) {
             auto* calendar = Control<QCalendarWidget>(d, "calAppuntamenti");
             for (const QString& arrow : arrows)
                 QTest::mouseClick(calendar->findChild<QToolButton*>(arrow), Qt::LeftButton);
             click(Control<QPushButton>(d, "btnImportaData"));
         });
-        RunModal(picker);
-        const QString edit = tag == QLatin1String("dataric")   ? QStringLiteral("txtDataRic")
-                             : tag == QLatin1String("dataesp") ? QStringLiteral("txtDataEsp")
-                                                               : QStringLiteral("txtDataReg");
-        QCOMPARE(ControlText(tag == QLatin1String("datareg") ? protocollo : servizi, edit), imported);
+        QCOMPARE(callers.text(edit), imported);
     }
 
     void pickerCancelWritesNothing()
@@ -396,16 +400,12 @@ private slots:
         TestEnv env;
         Shell shell;
         const PickerCallers callers(shell);
-        QWidget* servizi = callers.servizi.get();
-        auto* picker = new TfrmCalendario(servizi);
-        SetControlText(picker, "lblMemory", "dataric");
-        env.modal.expect([&](QDialog* d) {
+        callers.pick(env, QStringLiteral("dataric"), [&](QDialog* d) {
             Control<QCalendarWidget>(d, "calAppuntamenti")->setSelectedDate(QDate(2014, 3, 5));
             click(Control<QPushButton>(d, "btnAnnulla"));
             QVERIFY(!d->isVisible());
         });
-        RunModal(picker);
-        QCOMPARE(ControlText(servizi, "txtDataRic"), QStringLiteral("01/01/2000"));
+        QCOMPARE(callers.text(QStringLiteral("txtDataRic")), QStringLiteral("01/01/2000"));
     }
 };
 

@@ -8,6 +8,9 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTest>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "app/Avvio.h"
@@ -18,6 +21,22 @@
 #include "ui/Widgets.h"
 
 using Fields = QList<QPair<QString, QString>>;
+
+// Child mode of the settings tests, standing for another workstation: opens
+// the file, waits for its exclusive lock and says "locked" on its output.
+// The open file, or -1 when it could not be locked.
+inline int LockAndSayLocked(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (fd < 0 || ::fcntl(fd, F_SETLKW, &fl) != 0)
+        return -1;
+    std::printf("locked\n");
+    std::fflush(stdout);
+    return fd;
+}
 
 // What the card says when the settings file cannot be read or written.
 inline const QString kReading =

@@ -140,14 +140,8 @@ int workstation(const QString& path, const QString& role, int n)
 // Child mode: holds an exclusive lock on the file until its input ends.
 int holdLock(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    if (fd < 0 || ::fcntl(fd, F_SETLKW, &fl) != 0)
+    if (LockAndSayLocked(path) < 0)
         return 2;
-    std::printf("locked\n");
-    std::fflush(stdout);
     char c;
     while (::read(STDIN_FILENO, &c, 1) > 0) {
     }

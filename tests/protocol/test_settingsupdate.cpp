@@ -45,14 +45,9 @@ bool setAge(const QString& path, qint64 seconds)
 // With no such line it lets go without changing anything.
 int changeUnderLock(const QString& path, const QByteArray& how)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    if (fd < 0 || ::fcntl(fd, F_SETLKW, &fl) != 0)
+    const int fd = LockAndSayLocked(path);
+    if (fd < 0)
         return 2;
-    std::printf("locked\n");
-    std::fflush(stdout);
     char line[32] = {};
     if (!std::fgets(line, sizeof line, stdin) || std::strcmp(line, "change\n") != 0)
         return 0;

@@ -351,8 +351,12 @@ bool ExportWindow::fillFromArchive()
     }
     m_grid->clearSpans();
     m_grid->setWordWrap(!m_complete);
-    if (m_complete)
+    if (m_complete) {
+        // The first row may have been the message's, of its own height.
+        if (m_model->rowCount() > 0)
+            m_grid->setRowHeight(0, m_grid->verticalHeader()->defaultSectionSize());
         return true;
+    }
     // The grid says why it shows nothing; the next press of a button that
     // needs the archive reads it again.
     m_model->setFailure(failure);

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <memory>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 
 #include "ArchiveFaults.h"
@@ -174,15 +176,22 @@ private slots:
     // press reads the archive again. A list that could not be filled is not
     // left open as if the archive were empty; the export window keeps the
     // message in place of its rows, and its button reads again.
+    //
+    // The other workstation may also have emptied the archive meanwhile: the
+    // grid then shows no message either. Either way the message row's own
+    // height goes with it.
     void aFailedReadIsReadAgainOnceTheLockIsGone_data()
     {
         QTest::addColumn<bool>("exportWindow");
-        QTest::newRow("client export") << true;
-        QTest::newRow("instalments due") << false;
+        QTest::addColumn<bool>("emptied");
+        QTest::newRow("client export") << true << false;
+        QTest::newRow("client export, archive emptied meanwhile") << true << true;
+        QTest::newRow("instalments due") << false << false;
     }
     void aFailedReadIsReadAgainOnceTheLockIsGone()
     {
         QFETCH(bool, exportWindow);
+        QFETCH(bool, emptied);
         TestEnv env;
         Shell shell;
         writeClients(env);
@@ -193,18 +202,33 @@ private slots:
                 QCOMPARE(env.messages.shown.size(), 1);
                 QCOMPARE(env.messages.lastText(), kArchiveBusyText);
                 auto* grid = static_cast<ExportWindow*>(w)->gridModel();
+                auto* view = w->findChild<QTableView*>();
+                QVERIFY(view);
                 QCOMPARE(grid->rowCount(), 1);
                 QCOMPARE(grid->data(grid->index(0, 0), Qt::DisplayRole).toString(), kArchiveBusyText);
+                QVERIFY(view->rowHeight(0) != view->verticalHeader()->defaultSectionSize());
+                if (emptied)
+                    QVERIFY(QFile::resize(env.file("Clienti.dak"), 0));
                 other.reset();
                 env.messages.clear();
                 QTest::mouseClick(w->findChild<ClickLabel*>("cmdEsporta"), Qt::LeftButton);
                 QCOMPARE(env.messages.shown.size(), 2);
                 QCOMPARE(env.messages.shown[0].text, kExportConfirmText);
                 QCOMPARE(env.messages.shown[1].text, kExportDoneText);
-                QCOMPARE(grid->rowCount(), 3);
-                QCOMPARE(grid->data(grid->index(0, 1), Qt::DisplayRole).toString(), QString("Primo Mario"));
+                QVERIFY(grid->rowCount() > 1);
+                QCOMPARE(view->columnSpan(0, 0), 1);
+                for (int r = 0; r < 2; ++r)
+                    QCOMPARE(view->rowHeight(r), view->verticalHeader()->defaultSectionSize());
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    QVERIFY(!grid->data(grid->index(0, c), Qt::DisplayRole).toString().contains(kArchiveBusyText));
+                if (!emptied) {
+                    QCOMPARE(grid->rowCount(), 3);
+                    QCOMPARE(grid->data(grid->index(0, 1), Qt::DisplayRole).toString(), QString("Primo Mario"));
+                }
             });
-            QVERIFY(env.readFile("Clienti.xls").contains("Terzo"));
+            const QByteArray sheet = env.readFile("Clienti.xls");
+            QCOMPARE(sheet.contains("Terzo"), !emptied);
+            QVERIFY(!sheet.contains("altra postazione"));
         } else {
             QVERIFY(ClosesUnfilled(env, [] { OpenInstalmentsDue(nullptr); }));
             QCOMPARE(env.messages.shown.size(), 1);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <cstring>
 
 #include "ArchiveFaults.h"
 #include "ProtocolTestSupport.h"
@@ -30,16 +31,22 @@ QStringList storedNumbers(const TestEnv& env)
     return out;
 }
 
-// The register of 2025 with documents of these numbers, in this order.
+// The register of 2025 with documents of these numbers, in this order. The
+// numbers are put in byte by byte, blanks and all, as another program may
+// have stored them.
 void writeRegister(const TestEnv& env, const QStringList& numbers)
 {
-    QList<Fields> docs;
+    const RecordLayout& L = ProtocolLayout();
+    ArchiveBuilder b(L);
     for (const QString& n : numbers) {
-        Fields d = Document(1, "02/01/2025");
-        d[0].second = n;
-        docs << d;
+        QByteArray record = ArchiveBuilder(L).add(Document(1, "02/01/2025")).bytes();
+        const QByteArray raw = n.toLatin1();
+        char* field = record.data() + L.offset(Protocol::Numero);
+        field[0] = char(raw.size());
+        std::memcpy(field + 1, raw.constData(), size_t(raw.size()));
+        b.addRaw(record);
     }
-    WriteDocuments(env, "2025.prt", docs);
+    b.writeTo(env.file("2025.prt"));
 }
 
 // The other workstation stores a document numbered `number`.
@@ -198,6 +205,14 @@ private slots:
                                                 << "" << three;
         QTest::newRow("unchanged, though another holds it too")
             << QStringList{"1", "3", "3"} << QStringList{} << false << "" << QStringList{} << ""
+            << QStringList{"1", "3", "3"};
+        // A register written elsewhere, with blanks around its numbers (the
+        // list shows them trimmed): they are compared as read, trimmed.
+        const QStringList padded = {" 1 ", "  2", "3  "};
+        QTest::newRow("blanks in the register, changed to a number held")
+            << padded << QStringList{} << false << "2" << QStringList{taken2} << "n" << three;
+        QTest::newRow("blanks in the register, unchanged, though another holds it")
+            << QStringList{" 1 ", "3 ", " 3"} << QStringList{} << false << "" << QStringList{} << ""
             << QStringList{"1", "3", "3"};
         QTest::newRow("changed elsewhere too: both asked, No to the number")
             << three << QStringList{} << true << "1" << QStringList{kChangedElsewhereText, NumberTakenText("1")}

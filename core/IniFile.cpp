@@ -38,6 +38,20 @@ struct FdCloser {
     ~FdCloser() { ::close(fd); }
 };
 
+// A file an update created and could not write is not left behind empty:
+// removed while its lock is still held, when it is still the file under the
+// name and nobody wrote to it (a workstation waiting for its lock then finds
+// the name gone and starts again).
+void removeIfStillEmpty(const QByteArray& native, int fd, bool created)
+{
+    if (!created)
+        return;
+    struct stat own {}, named {};
+    if (::fstat(fd, &own) == 0 && own.st_size == 0 && ::lstat(native.constData(), &named) == 0
+        && named.st_dev == own.st_dev && named.st_ino == own.st_ino)
+        (void)::unlink(native.constData());
+}
+
 // The content of an open regular file, at most IniFile::kMaxFileBytes.
 QByteArray readCapped(int fd)
 {
@@ -119,8 +133,16 @@ void IniFile::update(const QString& path, const std::function<void(IniFile&)>& c
     const QByteArray native = QFile::encodeName(path);
     const auto deadline = SteadyClock::now() + FileLock::kLockWait;
     for (;;) {
-        // Read and write: an exclusive fcntl lock needs a file open for writing.
-        const int fd = openNoWait(native, O_RDWR | O_CREAT);
+        // Read and write: an exclusive fcntl lock needs a file open for
+        // writing. A missing file is created, and known to be this update's own.
+        bool created = false;
+        int fd = openNoWait(native, O_RDWR);
+        if (fd < 0 && errno == ENOENT) {
+            fd = openNoWait(native, O_RDWR | O_CREAT | O_EXCL);
+            created = fd >= 0;
+            if (fd < 0 && errno == EEXIST && SteadyClock::now() < deadline)
+                continue;  // another workstation made it meanwhile
+        }
         if (fd < 0)
             throw FileWriteError("cannot open " + path.toStdString());
         FdCloser closer{fd};
@@ -139,15 +161,17 @@ void IniFile::update(const QString& path, const std::function<void(IniFile&)>& c
                 throw FileWriteError("settings file locked elsewhere");
             continue;
         }
-        // Every writer of the file writes under this lock, so a temporary
-        // beside it now is one that a stopped write left behind.
-        RemoveStaleTemporaries(path);
-        IniFile ini;
-        ini.m_path = path;
-        ini.parse(readCapped(fd));
-        change(ini);
-        // Renamed over the locked file; the lock goes only once the new file is in place.
-        ini.release();
+        try {
+            IniFile ini;
+            ini.m_path = path;
+            ini.parse(readCapped(fd));
+            change(ini);
+            // Renamed over the locked file; the lock goes only once the new file is in place.
+            ini.release();
+        } catch (...) {
+            removeIfStillEmpty(native, fd, created);
+            throw;
+        }
         return;
     }
 }

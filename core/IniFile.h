@@ -47,9 +47,8 @@ public:
     // exclusive fcntl lock on the file (waited for as the archives wait), the
     // current file is read as the constructor reads it, `change` edits the
     // image, and the whole file is written back through a temporary file
-    // before the lock is let go. A missing file is created; a symbolic link
-    // in its place is refused. Temporaries that stopped writes left beside
-    // the file are removed under the lock (see RemoveStaleTemporaries).
+    // before the lock is let go. A missing file is created (and removed
+    // again when the update fails); a symbolic link in its place is refused.
     // Throws IniReadError when the file cannot be read and FileWriteError
     // when it cannot be locked or written; the old file then stays as it was.
     static void update(const QString& path, const std::function<void(IniFile&)>& change);

@@ -18,10 +18,20 @@ bool g_failCommit = false;
 int g_writesUntilStop = 0;  // 0: no planted stop
 qint64 g_keepBeforeStop = 0;
 
-// The six characters that follow "<name>." in a temporary's name.
+bool g_refuseUnnamed = false;  // tests: as on a share without unnamed temporaries
+// Where an open file can be reached by name to give it one; tests point it
+// elsewhere to stand for a system without /proc.
+const char* const kProcFds = "/proc/self/fd/";
+QByteArray g_procFds = kProcFds;
+
+// A temporary is "<name>" + kTempMarker + six letters or digits: a name no
+// person gives a file, so a user's copies beside the file ("<name>.backup",
+// "<name>.old123") are never taken for leftovers.
+constexpr char kTempMarker[] = ".~varlendo-tmp.";
 constexpr int kTempSuffix = 6;
 constexpr char kTempChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-// A leftover younger than this may still be some write's temporary.
+// A temporary left unchanged longer than this is no write in progress: a
+// live write changes its temporary at every chunk it writes.
 constexpr time_t kStaleAfterSeconds = 60;
 
 // The folder and the file's own name, as the file system names them.
@@ -48,21 +58,23 @@ int openFolder(const QByteArray& folder)
 
 bool isTemporaryOf(const QByteArray& name, const char* entry)
 {
-    if (std::strlen(entry) != size_t(name.size()) + 1 + kTempSuffix
-        || std::memcmp(entry, name.constData(), size_t(name.size())) != 0 || entry[name.size()] != '.')
+    const size_t marker = sizeof kTempMarker - 1;
+    if (std::strlen(entry) != size_t(name.size()) + marker + kTempSuffix
+        || std::memcmp(entry, name.constData(), size_t(name.size())) != 0
+        || std::memcmp(entry + name.size(), kTempMarker, marker) != 0)
         return false;
-    for (const char* c = entry + name.size() + 1; *c; ++c)
+    for (const char* c = entry + name.size() + marker; *c; ++c)
         if (!std::strchr(kTempChars, *c))
             return false;
     return true;
 }
 
-// Makes a new file under a free name "<name>.XXXXXX" through `create`,
-// which returns false with errno set when it cannot; the name, or empty.
+// Makes a new file under a free temporary's name through `create`, which
+// returns false with errno set when it cannot; the name, or empty.
 QByteArray createNamed(const QByteArray& name, const std::function<bool(const QByteArray&)>& create)
 {
     for (int attempt = 0; attempt < 100;) {
-        QByteArray temp = name + '.';
+        QByteArray temp = name + kTempMarker;
         for (int i = 0; i < kTempSuffix; ++i)
             temp += kTempChars[QRandomGenerator::global()->bounded(int(sizeof kTempChars) - 1)];
         if (create(temp))
@@ -78,6 +90,62 @@ QByteArray createNamed(const QByteArray& name, const std::function<bool(const QB
 [[noreturn]] void fail(const char* what, const QString& path)
 {
     throw FileWriteError(std::string(what) + ": " + path.toStdString());
+}
+
+// Only a regular file of the folder is replaced: never a link, dangling or
+// not, a pipe or a folder.
+void refuseOtherThanRegular(const struct stat& st, const QString& path)
+{
+    if (S_ISLNK(st.st_mode))
+        fail("a symbolic link in place of the file", path);
+    if (!S_ISREG(st.st_mode))
+        fail("not a regular file", path);
+}
+
+// The name an open file can be linked from, through /proc.
+QByteArray procName(int fd)
+{
+    return g_procFds + QByteArray::number(fd);
+}
+
+// An unnamed temporary is of use only if it can be named when complete:
+// through /proc, which a sandbox or container may lack.
+bool canBeNamed(int fd)
+{
+    struct stat viaProc {}, own {};
+    return ::stat(procName(fd).constData(), &viaProc) == 0 && ::fstat(fd, &own) == 0
+           && viaProc.st_dev == own.st_dev && viaProc.st_ino == own.st_ino;
+}
+
+// Removes the leftovers of killed writes of `name`: regular files named in
+// the temporaries' own form that have not changed for over a minute by the
+// clock of the file system that holds them (`now`, a file just made there),
+// since workstations sharing the folder need not agree on the time. A
+// younger one may be another workstation's write in progress. Failures are
+// ignored: a leftover that stays does no harm.
+void removeStaleTemporaries(int folder, const QByteArray& name, const QByteArray& own, time_t now)
+{
+    int fd;
+    do {
+        fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return;  // a folder that may be written but not listed
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryOf(name, entry->d_name) || own == entry->d_name)
+            continue;
+        struct stat st {};
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+            || now - st.st_mtime <= kStaleAfterSeconds)
+            continue;
+        (void)::unlinkat(fd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 }  // namespace
 
@@ -99,6 +167,8 @@ void beforeCommit()
 
 void failOnWrite(int n) { g_writesUntilFailure = n; }
 void failOnCommit() { g_failCommit = true; }
+void refuseUnnamedTemporaries() { g_refuseUnnamed = true; }
+void hideProcessFiles(const QByteArray& folder) { g_procFds = folder; }
 
 void reset()
 {
@@ -106,6 +176,8 @@ void reset()
     g_failCommit = false;
     g_writesUntilStop = 0;
     g_keepBeforeStop = 0;
+    g_refuseUnnamed = false;
+    g_procFds = kProcFds;
 }
 
 void stopDuringWrite(int n, qint64 keep)
@@ -145,21 +217,30 @@ SafeFileWriter::SafeFileWriter(const QString& path)
         const bool existing = ::fstatat(m_folder, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
         if (!existing && errno != ENOENT)
             fail("cannot look at the file", path);
-        if (existing && S_ISLNK(old.st_mode))
-            fail("a symbolic link in place of the file", path);
-        if (existing && !S_ISREG(old.st_mode))
-            fail("not a regular file", path);
-        // A file made read-only is not replaced.
-        if (existing && ::faccessat(m_folder, m_name.constData(), W_OK, AT_EACCESS) != 0)
+        if (existing)
+            refuseOtherThanRegular(old, path);
+        // A file made read-only is not replaced. The name is looked up again
+        // here, and never followed either: what holds it by now names the failure.
+        if (existing && ::faccessat(m_folder, m_name.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+            struct stat now {};
+            if (::fstatat(m_folder, m_name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0)
+                refuseOtherThanRegular(now, path);
             fail("the file is read-only", path);
+        }
         // Created new, never opened through a link. Until the old file's
         // permissions are given to it, it is its writer's alone. Where the
         // file system can, it has no name until it is complete, so a write
         // stopped half-way leaves nothing behind; elsewhere it is named at once.
         const mode_t mode = existing ? 0600 : 0666;
-        do {
-            m_fd = ::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-        } while (m_fd < 0 && errno == EINTR);
+        if (!g_refuseUnnamed) {
+            do {
+                m_fd = ::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+            } while (m_fd < 0 && errno == EINTR);
+            if (m_fd >= 0 && !canBeNamed(m_fd)) {
+                ::close(m_fd);
+                m_fd = -1;
+            }
+        }
         if (m_fd < 0) {
             m_temp = createNamed(m_name, [&](const QByteArray& temp) {
                 m_fd = ::openat(m_folder, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
@@ -168,9 +249,18 @@ SafeFileWriter::SafeFileWriter(const QString& path)
             if (m_temp.isEmpty())
                 fail("cannot create a temporary file", path);
         }
-        // A share that keeps no permission bits refuses; the file is written all the same.
-        if (existing)
+        if (existing) {
+            // The folder's other users keep what they had: the owner and
+            // group where this user may give them (the owner only as root),
+            // and the permission bits. A share that keeps neither refuses;
+            // the file is written all the same.
+            if (::fchown(m_fd, old.st_uid, old.st_gid) != 0)
+                (void)::fchown(m_fd, uid_t(-1), old.st_gid);
             (void)::fchmod(m_fd, old.st_mode & 0777);
+        }
+        struct stat made {};
+        if (::fstat(m_fd, &made) == 0)
+            removeStaleTemporaries(m_folder, m_name, m_temp, made.st_mtime);
     } catch (...) {
         discard();
         throw;
@@ -232,7 +322,7 @@ void SafeFileWriter::commit()
         throw FileWriteError("flush failed");
     if (m_temp.isEmpty()) {
         // The complete file gets its temporary name only now.
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        const QByteArray self = procName(m_fd);
         m_temp = createNamed(m_name, [&](const QByteArray& temp) {
             return ::linkat(AT_FDCWD, self.constData(), m_folder, temp.constData(), AT_SYMLINK_FOLLOW) == 0;
         });
@@ -258,34 +348,4 @@ void WriteFileSafely(const QString& path, const QByteArray& content)
     SafeFileWriter w(path);
     w.write(content);
     w.commit();
-}
-
-void RemoveStaleTemporaries(const QString& path)
-{
-    QByteArray folder, name;
-    splitPath(path, &folder, &name);
-    if (name.isEmpty())
-        return;
-    int fd;
-    do {
-        fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return;
-    }
-    const time_t now = std::time(nullptr);
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!isTemporaryOf(name, entry->d_name))
-            continue;
-        struct stat st {};
-        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
-            || now - st.st_mtime <= kStaleAfterSeconds)
-            continue;
-        (void)::unlinkat(fd, entry->d_name, 0);
-    }
-    ::closedir(dir);
 }

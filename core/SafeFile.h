@@ -20,6 +20,13 @@ void beforeCommit();
 // Test controls: fail the nth write from now (1 = the next one), or the next commit.
 void failOnWrite(int n);
 void failOnCommit();
+// Test controls for the writer's two ways of making its temporary: refuse
+// unnamed temporaries, as many network shares do, or look for the open
+// files' names in `folder` in place of /proc/self/fd/, as on a system
+// without /proc (a folder that does not exist). Either way the writer
+// names its temporary from the start.
+void refuseUnnamedTemporaries();
+void hideProcessFiles(const QByteArray& folder);
 void reset();
 
 // Stands for the program stopping dead (power cut, kill -9) in the middle of
@@ -41,14 +48,19 @@ void IgnoreFileSizeSignal();
 
 // Writes a file of a folder as a regular file of that folder, never through
 // a link: the content goes to a temporary file in the same folder, which only
-// when complete is flushed, named "<name>.XXXXXX" (where the file system
-// allows, it has no name before) and renamed over the name. A symbolic link in
-// place of the name (dangling or not), or anything else that is no regular
-// file, is refused, so nothing outside the folder is ever changed or created;
-// the folder itself may be reached through links. The new file keeps the old
-// one's permission bits, or gets 0666 less the umask when there was none, as
-// several users share the folder. A writer destroyed before its commit
-// removes its temporary and leaves the old file as it was.
+// when complete is flushed, named "<name>.~varlendo-tmp.XXXXXX" (where the
+// file system allows, it has no name before) and renamed over the name. A
+// symbolic link in place of the name (dangling or not), or anything else that
+// is no regular file, is refused, so nothing outside the folder is ever
+// changed or created; the folder itself may be reached through links.
+//
+// Several users share the folder: the new file keeps the old one's
+// permission bits, its group and, written as root, its owner, where this
+// user may set them; a new file gets 0666 less the umask. A writer destroyed
+// before its commit removes its temporary and leaves the old file as it was.
+// Temporaries of that form that killed writes of the same file left behind,
+// unchanged for over a minute, are removed when the writer starts; nothing
+// else beside the file is ever touched.
 class SafeFileWriter {
 public:
     explicit SafeFileWriter(const QString& path);  // throws when it cannot be opened
@@ -69,12 +81,3 @@ private:
 
 // Convenience: the whole content at once.
 void WriteFileSafely(const QString& path, const QByteArray& content);
-
-// Removes what killed writes of that file left beside it: regular files named
-// "<name>." followed by six letters or digits, last changed more than a minute
-// ago (links and folders are left alone). Only for a file whose writers all
-// hold its exclusive lock while they write, and only under that lock: no
-// temporary of a live write can then be there, and the minute spares one
-// written without the lock all the same. Failures are ignored: a leftover
-// that stays does no harm.
-void RemoveStaleTemporaries(const QString& path);

@@ -83,21 +83,28 @@ bool isRegularFile(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// A link planted under `name` in the program folder, to a file of another
-// folder holding `content`, or to a name there that does not exist.
+// Planted under `name` in the program folder: a link to a file of another
+// folder holding `content` ("link"), a link to a name there that does not
+// exist ("dangling"), or a named pipe ("pipe"), which no write may replace
+// and no read may wait on.
 struct PlantedLink {
     QTemporaryDir elsewhere;
     QString name;
     QString link;
     QString target;
     QByteArray content;
-    bool dangling;
+    QString kind;
 
-    PlantedLink(const TestEnv& env, const QString& fileName, bool danglingLink, const QByteArray& bytes)
+    PlantedLink(const TestEnv& env, const QString& fileName, const QString& plantedKind, const QByteArray& bytes)
         : name(fileName), link(env.file(fileName)), target(elsewhere.path() + QLatin1Char('/') + fileName),
-          content(bytes), dangling(danglingLink)
+          content(bytes), kind(plantedKind)
     {
-        if (!dangling) {
+        if (kind == QLatin1String("pipe")) {
+            if (::mkfifo(QFile::encodeName(link).constData(), 0666) != 0)
+                qWarning("cannot plant the pipe");
+            return;
+        }
+        if (kind == QLatin1String("link")) {
             QFile f(target);
             if (f.open(QIODevice::WriteOnly))
                 f.write(content);
@@ -107,23 +114,30 @@ struct PlantedLink {
     }
 
     // The file elsewhere is as it was (or still missing), nothing else
-    // appeared beside it, and the link is still the planted link.
+    // appeared beside it, and the link or pipe is still the planted one.
     void verifyUntouched(const TestEnv& env) const
     {
-        QCOMPARE(namesIn(elsewhere.path()), dangling ? QStringList() : QStringList{name});
-        if (!dangling)
+        QCOMPARE(namesIn(elsewhere.path()), kind == QLatin1String("link") ? QStringList{name} : QStringList());
+        if (kind == QLatin1String("link"))
             QCOMPARE(bytesOf(target), content);
-        QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(QFile::symLinkTarget(link), target);
         QCOMPARE(temporariesOf(env, name), QStringList());
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(link).constData(), &st), 0);
+        if (kind == QLatin1String("pipe")) {
+            QVERIFY(S_ISFIFO(st.st_mode));
+            return;
+        }
+        QVERIFY(S_ISLNK(st.st_mode));
+        QCOMPARE(QFile::symLinkTarget(link), target);
     }
 };
 
 void addLinkKinds()
 {
-    QTest::addColumn<bool>("dangling");
-    QTest::newRow("link to a file elsewhere") << false;
-    QTest::newRow("dangling link") << true;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to a file elsewhere") << "link";
+    QTest::newRow("dangling link") << "dangling";
+    QTest::newRow("named pipe") << "pipe";
 }
 
 // The numbering window opened from the protocol card: the start typed, then
@@ -163,9 +177,9 @@ private slots:
     void settingsFile_data() { addLinkKinds(); }
     void settingsFile()
     {
-        QFETCH(bool, dangling);
+        QFETCH(QString, kind);
         CardFixture f;
-        const PlantedLink link(f.env, QStringLiteral("Varlendo.ini"), dangling,
+        const PlantedLink link(f.env, QStringLiteral("Varlendo.ini"), kind,
                                "[Numerazione Protocollo]\nInizio=77\n\n[Protocollo Documenti]\nUfficio=Altrove\n");
         // The card shown again, as the launcher shows it.
         frmProtocollo->hide();
@@ -196,11 +210,11 @@ private slots:
     void passwordFile_data() { addLinkKinds(); }
     void passwordFile()
     {
-        QFETCH(bool, dangling);
+        QFETCH(QString, kind);
         TestEnv env;
         Shell shell;
         shell.start();
-        const PlantedLink link(env, QString::fromLatin1(PasswordStore::kFileName), dangling,
+        const PlantedLink link(env, QString::fromLatin1(PasswordStore::kFileName), kind,
                                "[Accesso]\nValore=" + PasswordStore::Hash(QStringLiteral("segreto")).toLatin1() + "\n");
         QVERIFY(!LogIn(QStringLiteral("segreto")));
         QCOMPARE(texts(env.messages), QStringList{kPasswordReadFailure});
@@ -215,11 +229,11 @@ private slots:
     void exportFile_data() { addLinkKinds(); }
     void exportFile()
     {
-        QFETCH(bool, dangling);
+        QFETCH(QString, kind);
         TestEnv env;
         const CardUnderTest& clients = CardOf(QStringLiteral("TfrmAnagrafica"));
         ArchiveBuilder(clients.layout).add(clients.valid).writeTo(env.file(clients.file));
-        const PlantedLink link(env, QStringLiteral("Clienti.xls"), dangling, "foglio di un altro utente");
+        const PlantedLink link(env, QStringLiteral("Clienti.xls"), kind, "foglio di un altro utente");
         env.modal.expect([](QDialog* d) { ClickControl(d, "cmdEsporta"); });
         OpenClientExport(nullptr);
         QCOMPARE(env.modal.ran, QStringList{"TfrmExpClienti"});
@@ -234,11 +248,11 @@ private slots:
     void archive_data() { addLinkKinds(); }
     void archive()
     {
-        QFETCH(bool, dangling);
+        QFETCH(QString, kind);
         TestEnv env;
         Shell shell;
         const CardUnderTest& clients = CardOf(QStringLiteral("TfrmAnagrafica"));
-        const PlantedLink link(env, clients.file, dangling,
+        const PlantedLink link(env, clients.file, kind,
                                ArchiveBuilder(clients.layout)
                                    .add(CardRecord(clients, {{"Cognome", "Altrove"}}))
                                    .bytes());

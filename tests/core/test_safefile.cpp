@@ -2,6 +2,9 @@
 // temporary in the file's folder, renamed over the name only when complete,
 // with the permission bits the file had (or the usual ones for a new file),
 // and a name that turns into a link meanwhile replaced rather than followed.
+// Every case runs on the writer's three ways: an unnamed temporary named
+// only when complete, and a temporary named from the start, where the file
+// system refuses unnamed ones (many shares) or /proc is missing.
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
@@ -10,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +41,25 @@ struct stat lstatOf(const QString& path)
     return st;
 }
 
+const QStringList kWays = {QStringLiteral("unnamed"), QStringLiteral("named: share"),
+                           QStringLiteral("named: no /proc")};
+
+void chooseTemporaries(const QString& way)
+{
+    FileFaults::reset();
+    if (way == QLatin1String("named: share"))
+        FileFaults::refuseUnnamedTemporaries();
+    else if (way == QLatin1String("named: no /proc"))
+        FileFaults::hideProcessFiles("/nonexistent-proc/self/fd/");
+}
+
+// A row of each case for each way; `add` adds the case's own values.
+void addRows(const char* name, const std::function<void(QTestData&)>& add)
+{
+    for (const QString& way : kWays)
+        add(QTest::newRow(qPrintable(QString::fromLatin1(name) + QStringLiteral(", ") + way)) << way);
+}
+
 }  // namespace
 
 class TestSafeFile : public QObject {
@@ -48,17 +71,19 @@ private slots:
     // this user's umask; a new one gets 0666 less the umask.
     void permissionBits_data()
     {
+        QTest::addColumn<QString>("way");
         QTest::addColumn<int>("oldMode");  // -1: no file yet
         QTest::addColumn<int>("mask");
         QTest::addColumn<int>("newMode");
-        QTest::newRow("a file of 0640 replaced") << 0640 << 022 << 0640;
-        QTest::newRow("a file of 0666 replaced under umask 077") << 0666 << 077 << 0666;
-        QTest::newRow("a file of 0600 replaced under umask 000") << 0600 << 0 << 0600;
-        QTest::newRow("a new file under umask 022") << -1 << 022 << 0644;
-        QTest::newRow("a new file under umask 002") << -1 << 002 << 0664;
+        addRows("a file of 0640 replaced", [](QTestData& r) { r << 0640 << 022 << 0640; });
+        addRows("a file of 0666 replaced under umask 077", [](QTestData& r) { r << 0666 << 077 << 0666; });
+        addRows("a file of 0600 replaced under umask 000", [](QTestData& r) { r << 0600 << 0 << 0600; });
+        addRows("a new file under umask 022", [](QTestData& r) { r << -1 << 022 << 0644; });
+        addRows("a new file under umask 002", [](QTestData& r) { r << -1 << 002 << 0664; });
     }
     void permissionBits()
     {
+        QFETCH(QString, way);
         QFETCH(int, oldMode);
         QFETCH(int, mask);
         QFETCH(int, newMode);
@@ -70,24 +95,84 @@ private slots:
         }
         const mode_t before = ::umask(mode_t(mask));
         const auto restore = qScopeGuard([before] { ::umask(before); });
+        chooseTemporaries(way);
         WriteFileSafely(path, "nuovo");
         QCOMPARE(bytesOf(path), QByteArray("nuovo"));
         const struct stat st = lstatOf(path);
         QVERIFY(S_ISREG(st.st_mode));
         QCOMPARE(int(st.st_mode & 07777), newMode);
+        QCOMPARE(namesIn(env.folder()), QStringList{"Clienti.xls"});
+    }
+
+    // A write that fails, at any point before its rename, leaves the old
+    // file (or no file) and nothing beside it, on every way.
+    void aFailedWriteLeavesNothingBehind_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("existing");
+        for (const char* failure : {"a write", "the commit", "the writer given up", "the name made a folder"})
+            for (bool existing : {true, false})
+                addRows(qPrintable(QString::fromLatin1(failure) + (existing ? QString() : QStringLiteral(", new file"))),
+                        [&](QTestData& r) { r << QString::fromLatin1(failure) << existing; });
+    }
+    void aFailedWriteLeavesNothingBehind()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, failure);
+        QFETCH(bool, existing);
+        TestEnv env;
+        const QString path = env.file("Clienti.xls");
+        if (existing)
+            env.writeFile("Clienti.xls", "vecchio");
+        chooseTemporaries(way);
+        bool failed = false;
+        try {
+            SafeFileWriter w(path);
+            w.write("nuovo, ");
+            if (failure == QLatin1String("a write"))
+                FileFaults::failOnWrite(1);
+            else if (failure == QLatin1String("the commit"))
+                FileFaults::failOnCommit();
+            w.write("tutto");
+            if (failure == QLatin1String("the name made a folder")) {
+                // Just before the commit the name turns into a folder: the rename fails.
+                QFile::remove(path);
+                QVERIFY(QDir(env.folder()).mkdir("Clienti.xls"));
+            }
+            if (failure != QLatin1String("the writer given up"))
+                w.commit();
+        } catch (const FileWriteError&) {
+            failed = true;
+        }
+        QCOMPARE(failed, failure != QLatin1String("the writer given up"));
+        QCOMPARE(namesIn(env.folder()), (existing || failure == QLatin1String("the name made a folder")
+                                             ? QStringList{"Clienti.xls"}
+                                             : QStringList()));
+        if (failure == QLatin1String("the name made a folder"))
+            QVERIFY(S_ISDIR(lstatOf(path).st_mode));
+        else if (existing)
+            QCOMPARE(bytesOf(path), QByteArray("vecchio"));
     }
 
     // A write stopped dead before its commit (a kill, a power cut) leaves
-    // the old file whole under its name. Where the file system keeps the
-    // temporary unnamed it leaves nothing else; elsewhere it leaves one
-    // "<name>.XXXXXX", the name the settings file's updates clear away.
+    // the old file whole under its name. An unnamed temporary leaves nothing
+    // else; a named one leaves one "<name>.~varlendo-tmp.XXXXXX", the form
+    // the next write of the file clears away once it is old.
+    void stoppedWriteLeavesTheOldFile_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const QString& way : kWays)
+            QTest::newRow(qPrintable(way)) << way;
+    }
     void stoppedWriteLeavesTheOldFile()
     {
+        QFETCH(QString, way);
         TestEnv env;
         const QString path = env.file("Varlendo.ini");
         env.writeFile("Varlendo.ini", "vecchio");
         QProcess writer;
-        writer.start(QCoreApplication::applicationFilePath(), {"--stopped-write", path});
+        writer.start(QCoreApplication::applicationFilePath(), {"--stopped-write", path, way});
         QVERIFY(writer.waitForReadyRead(kEventWaitMs));
         QCOMPARE(writer.readLine(), QByteArray("written\n"));
         writer.kill();
@@ -96,22 +181,27 @@ private slots:
         QCOMPARE(bytesOf(path), QByteArray("vecchio"));
         const QStringList names = namesIn(env.folder());
         QCOMPARE(names.first(), QString("Varlendo.ini"));
-        QVERIFY2(names.size() == 1
-                     || (names.size() == 2
-                         && QRegularExpression("^Varlendo\\.ini\\.[A-Za-z0-9]{6}$").match(names.last()).hasMatch()),
-                 qPrintable(names.join(QLatin1Char(' '))));
+        if (way == kWays.first()) {
+            QCOMPARE(names.size(), 1);
+        } else {
+            QCOMPARE(names.size(), 2);
+            QVERIFY2(QRegularExpression("^Varlendo\\.ini\\.~varlendo-tmp\\.[A-Za-z0-9]{6}$").match(names.last()).hasMatch(),
+                     qPrintable(names.last()));
+        }
     }
 
     // A link put in place of the name after the writer opened (the name was
     // checked then) is replaced by the new file: the rename never follows it.
     void linkPlantedWhileWritingIsReplaced_data()
     {
+        QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("dangling");
-        QTest::newRow("link to a file elsewhere") << false;
-        QTest::newRow("dangling link") << true;
+        addRows("link to a file elsewhere", [](QTestData& r) { r << false; });
+        addRows("dangling link", [](QTestData& r) { r << true; });
     }
     void linkPlantedWhileWritingIsReplaced()
     {
+        QFETCH(QString, way);
         QFETCH(bool, dangling);
         TestEnv env;
         QTemporaryDir elsewhere;
@@ -123,6 +213,7 @@ private slots:
         }
         const QString path = env.file("Clienti.xls");
         env.writeFile("Clienti.xls", "vecchio");
+        chooseTemporaries(way);
         SafeFileWriter w(path);
         w.write("nuovo");
         QVERIFY(QFile::remove(path));
@@ -141,8 +232,9 @@ int main(int argc, char** argv)
 {
     // Child mode: a write of the file, complete but for its commit, when the
     // program is stopped dead.
-    if (argc == 3 && QByteArray(argv[1]) == "--stopped-write") {
+    if (argc == 4 && QByteArray(argv[1]) == "--stopped-write") {
         QCoreApplication app(argc, argv);
+        chooseTemporaries(QString::fromLocal8Bit(argv[3]));
         SafeFileWriter w(QString::fromLocal8Bit(argv[2]));
         w.write(QByteArray(100000, 'x'));
         std::printf("written\n");

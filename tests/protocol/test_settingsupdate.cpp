@@ -1,7 +1,7 @@
 // A change of the settings file "Varlendo.ini" as a read-modify-write under
 // the file's exclusive lock: what another workstation wrote while this one
-// waited for the lock is kept, and temporaries that stopped writes left
-// beside the file are cleared away under that lock.
+// waited for the lock is kept, and a file the change had to create is not
+// left behind empty when the change fails.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -26,16 +26,6 @@ QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Sets the last-change time of a name itself (a link's own, not its target's).
-bool setAge(const QString& path, qint64 seconds)
-{
-    struct timespec times[2] {};
-    ::clock_gettime(CLOCK_REALTIME, &times[0]);
-    times[0].tv_sec -= time_t(seconds);
-    times[1] = times[0];
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // Child mode: another workstation. It takes the settings file's exclusive
@@ -156,75 +146,48 @@ private slots:
         }
     }
 
-    // What a stopped write of the settings file leaves ("Varlendo.ini." and
-    // six letters or digits) is removed at the next change of the file once
-    // it is more than a minute old; nothing else is touched, and reading
-    // never removes anything.
-    void leftoversOfStoppedWrites_data()
+    // In a folder without the settings file, a change creates it, whole,
+    // however the writer makes its temporary (also where /proc is missing);
+    // a change that fails leaves no empty file behind.
+    void aChangeWithoutTheFile_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<int>("age");  // seconds
-        QTest::addColumn<bool>("removed");
-        QTest::newRow("an hour old") << "Varlendo.ini.AbC123" << "file" << 3600 << true;
-        QTest::newRow("a minute and a half old") << "Varlendo.ini.qwErTy" << "file" << 90 << true;
-        // Dated ahead, so it is still under a minute old when the update
-        // runs, however slow the machine.
-        QTest::newRow("fresh") << "Varlendo.ini.XyZ789" << "file" << -600 << false;
-        QTest::newRow("a link") << "Varlendo.ini.LnK123" << "link" << 3600 << false;
-        QTest::newRow("a folder") << "Varlendo.ini.DiR123" << "folder" << 3600 << false;
-        QTest::newRow("five characters") << "Varlendo.ini.AbC12" << "file" << 3600 << false;
-        QTest::newRow("seven characters") << "Varlendo.ini.AbC1234" << "file" << 3600 << false;
-        QTest::newRow("not a temporary's character") << "Varlendo.ini.AbC-23" << "file" << 3600 << false;
-        QTest::newRow("another file's") << "unins000.dll.AbC123" << "file" << 3600 << false;
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("unnamed temporary") << "unnamed" << false;
+        QTest::newRow("a share without unnamed temporaries") << "share" << false;
+        QTest::newRow("no /proc") << "no proc" << false;
+        QTest::newRow("the write fails") << "unnamed" << true;
+        QTest::newRow("the write fails, no /proc") << "no proc" << true;
     }
-    void leftoversOfStoppedWrites()
+    void aChangeWithoutTheFile()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, kind);
-        QFETCH(int, age);
-        QFETCH(bool, removed);
-        CardFixture f;
-        f.env.writeFile("Varlendo.ini", kSettings);
-        const QString planted = f.env.file(name);
-        const QString target = f.env.file("altro.txt");
-        const QByteArray leftover = "[Numerazione Protocollo]\nInizio=";
-        if (kind == "file") {
-            f.env.writeFile(name, leftover);
-        } else if (kind == "link") {
-            f.env.writeFile("altro.txt", leftover);
-            QCOMPARE(::symlink("altro.txt", QFile::encodeName(planted).constData()), 0);
-        } else {
-            QVERIFY(QDir(f.env.folder()).mkdir(name));
+        QFETCH(QString, way);
+        QFETCH(bool, fails);
+        TestEnv env;
+        const QString path = env.file("Varlendo.ini");
+        if (way == "share")
+            FileFaults::refuseUnnamedTemporaries();
+        else if (way == "no proc")
+            FileFaults::hideProcessFiles("/nonexistent-proc/self/fd/");
+        if (fails)
+            FileFaults::failOnCommit();
+        bool written = true;
+        try {
+            WriteNumbering(path, QStringLiteral("9"), false);
+        } catch (const FileWriteError&) {
+            written = false;
         }
-        QVERIFY(setAge(planted, age));
-
-        // The card shown again reads the file: nothing is removed.
-        frmProtocollo->hide();
-        ShowWindow(frmProtocollo);
-        QVERIFY(ShowActive(frmProtocollo));
-        QCOMPARE(f.text("txtUfficio"), QString("Prima"));
-        QVERIFY(QFileInfo(planted).isSymLink() || QFileInfo::exists(planted));
-
-        // Leaving it changes the file.
-        f.type("txtUfficio", QStringLiteral("Segreteria"));
-        frmProtocollo->close();
-        QVERIFY(f.env.messages.shown.isEmpty());
-        QCOMPARE(ReadOfficeOperator(f.env.file("Varlendo.ini")).office, QString("Segreteria"));
-        QCOMPARE(ReadNumbering(f.env.file("Varlendo.ini")).start, QString("3"));
-        QCOMPARE(!QFileInfo(planted).isSymLink() && !QFileInfo::exists(planted), removed);
-        if (kind == "link")
-            QCOMPARE(bytesOf(target), leftover);
-        // The update's own temporary went into the file.
-        QStringList expected{"Varlendo.ini"};
-        if (!removed)
-            expected << name;
-        if (kind == "link")
-            expected << "altro.txt";
-        expected.sort();
-        QCOMPARE(QDir(f.env.folder()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                                                QDir::Name),
-                 expected);
+        FileFaults::reset();
+        QCOMPARE(written, !fails);
+        const QStringList names =
+            QDir(env.folder()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (fails) {
+            QCOMPARE(names, QStringList());
+            return;
+        }
+        QCOMPARE(names, QStringList{"Varlendo.ini"});
+        QCOMPARE(ReadNumbering(path).start, QString("9"));
+        QVERIFY(bytesOf(path).endsWith("\n\n"));
     }
 };
 

@@ -320,6 +320,9 @@ void SafeFileWriter::commit()
     } while (rc != 0 && errno == EINTR);
     if (rc != 0)
         throw FileWriteError("flush failed");
+    // Dated now, however long the flush took, so no other workstation's
+    // write takes the named temporary for a leftover before the rename.
+    (void)::futimens(m_fd, nullptr);
     if (m_temp.isEmpty()) {
         // The complete file gets its temporary name only now.
         const QByteArray self = procName(m_fd);

@@ -26,6 +26,7 @@
 #include "AccessTestSupport.h"
 #include "CardTestSupport.h"
 #include "TestSupport.h"
+#include "WriterTestSupport.h"
 #include "app/PasswordStore.h"
 #include "app/Shell.h"
 #include "clients/ExpClienti.h"
@@ -45,52 +46,9 @@ const QString kSettings = QStringLiteral("Varlendo.ini");
 const QString kPassword = QString::fromLatin1(PasswordStore::kFileName);
 const QString kExport = QStringLiteral("Clienti.xls");
 
-// The writer's ways of making its temporary, as the tests choose them.
-void chooseTemporaries(const QString& way)
-{
-    FileFaults::reset();
-    if (way == QLatin1String("named: share"))
-        FileFaults::refuseUnnamedTemporaries();
-    else if (way == QLatin1String("named: no /proc"))
-        FileFaults::hideProcessFiles("/nonexistent-proc/self/fd/");
-}
-
 void addWays()
 {
     QTest::addColumn<QString>("way");
-}
-
-const QStringList kWays = {QStringLiteral("unnamed"), QStringLiteral("named: share"),
-                           QStringLiteral("named: no /proc")};
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList namesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-struct stat lstatOf(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        st.st_mode = 0;
-    return st;
-}
-
-// Dates a name's last change `seconds` back (ahead when negative), the
-// name's own time for a link.
-bool setAge(const QString& path, qint64 seconds)
-{
-    struct timespec times[2] {};
-    ::clock_gettime(CLOCK_REALTIME, &times[0]);
-    times[0].tv_sec -= time_t(seconds);
-    times[1] = times[0];
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // The content each kind of file starts with in these tests.
@@ -110,7 +68,7 @@ QByteArray startingContent(const QString& name)
 // named way: what it left beside the file (one name), or empty.
 QString leftoverOfAKilledWrite(const TestEnv& env, const QString& name)
 {
-    const QStringList before = namesIn(env.folder());
+    const QStringList before = NamesIn(env.folder());
     QProcess writer;
     writer.start(QCoreApplication::applicationFilePath(), {"--stopped-write", env.file(name)});
     if (!writer.waitForReadyRead(kEventWaitMs) || writer.readLine() != "written\n")
@@ -118,7 +76,7 @@ QString leftoverOfAKilledWrite(const TestEnv& env, const QString& name)
     writer.kill();
     writer.waitForFinished(kEventWaitMs);
     QStringList left;
-    for (const QString& n : namesIn(env.folder()))
+    for (const QString& n : NamesIn(env.folder()))
         if (!before.contains(n))
             left << n;
     return left.size() == 1 ? left.first() : QString();
@@ -154,8 +112,8 @@ void writeAsAUser(TestEnv& env, const QString& name)
         OpenClientExport(nullptr);
         QCOMPARE(env.messages.shown.size(), 2);
         QCOMPARE(env.messages.lastText(), kExportDoneText);
-        QVERIFY(bytesOf(env.file(name)).contains("Rossi"));
-        QVERIFY(bytesOf(env.file(name)).endsWith("</html>"));
+        QVERIFY(BytesOf(env.file(name)).contains("Rossi"));
+        QVERIFY(BytesOf(env.file(name)).endsWith("</html>"));
     }
 }
 
@@ -209,7 +167,7 @@ private slots:
         QTest::addColumn<QString>("name");
         addWays();
         for (const QString& name : {kSettings, kPassword, kExport})
-            for (const QString& way : kWays)
+            for (const QString& way : kTemporaryWays)
                 QTest::newRow(qPrintable(name + QStringLiteral(", ") + way)) << name << way;
     }
     void onlyOldLeftoversOfTheSameFileGo()
@@ -218,7 +176,7 @@ private slots:
         QFETCH(QString, way);
         TestEnv env;
         env.writeFile(name, startingContent(name));
-        QVERIFY(setAge(env.file(name), 7200));
+        QVERIFY(SetAge(env.file(name), 7200));
 
         // Leftovers of killed writes of this file and of another one.
         const QString old = leftoverOfAKilledWrite(env, name);
@@ -227,9 +185,9 @@ private slots:
         env.writeFile(other, startingContent(other));
         const QString othersOld = leftoverOfAKilledWrite(env, other);
         QVERIFY(!old.isEmpty() && !fresh.isEmpty() && !othersOld.isEmpty());
-        QVERIFY(setAge(env.file(old), 3600));
-        QVERIFY(setAge(env.file(othersOld), 3600));
-        QVERIFY(setAge(env.file(fresh), -600));  // under a minute old however slow the machine
+        QVERIFY(SetAge(env.file(old), 3600));
+        QVERIFY(SetAge(env.file(othersOld), 3600));
+        QVERIFY(SetAge(env.file(fresh), -600));  // under a minute old however slow the machine
 
         // A user's copies: any name, any age, read-only or not.
         QMap<QString, QByteArray> copies;
@@ -237,17 +195,17 @@ private slots:
             const QString copy = name + QString::fromLatin1(suffix);
             copies[copy] = "copia " + copy.toUtf8();
             env.writeFile(copy, copies[copy]);
-            QVERIFY(setAge(env.file(copy), 86400));
+            QVERIFY(SetAge(env.file(copy), 86400));
         }
         const QString readOnly = name + QStringLiteral(".sola1");
         copies[readOnly] = "copia in sola lettura";
         env.writeFile(readOnly, copies[readOnly]);
         QCOMPARE(::chmod(QFile::encodeName(env.file(readOnly)).constData(), 0444), 0);
-        QVERIFY(setAge(env.file(readOnly), 86400));
+        QVERIFY(SetAge(env.file(readOnly), 86400));
         // "cp -p": the copy carries the original's old time.
         const QString kept = name + QStringLiteral(".cp-p01");
         QVERIFY(QFile::copy(env.file(name), env.file(kept)));
-        QVERIFY(setAge(env.file(kept), 7200));
+        QVERIFY(SetAge(env.file(kept), 7200));
         copies[kept] = startingContent(name);
 
         // Named like a leftover, but no regular file.
@@ -256,11 +214,11 @@ private slots:
         env.writeFile("altro.txt", "non toccare");
         QCOMPARE(::symlink("altro.txt", QFile::encodeName(env.file(linkName)).constData()), 0);
         QVERIFY(QDir(env.folder()).mkdir(folderName));
-        QVERIFY(setAge(env.file(linkName), 3600));
-        QVERIFY(setAge(env.file(folderName), 3600));
+        QVERIFY(SetAge(env.file(linkName), 3600));
+        QVERIFY(SetAge(env.file(folderName), 3600));
 
-        const QStringList before = namesIn(env.folder());
-        chooseTemporaries(way);
+        const QStringList before = NamesIn(env.folder());
+        ChooseTemporaries(way);
         writeAsAUser(env, name);
         FileFaults::reset();
 
@@ -270,13 +228,13 @@ private slots:
             if (QFileInfo::exists(env.file(n)) && !expected.contains(n))
                 expected << n;
         expected.sort();
-        QCOMPARE(namesIn(env.folder()), expected);
+        QCOMPARE(NamesIn(env.folder()), expected);
         for (auto it = copies.cbegin(); it != copies.cend(); ++it)
-            QCOMPARE(bytesOf(env.file(it.key())), it.value());
-        QCOMPARE(int(lstatOf(env.file(readOnly)).st_mode & 0777), 0444);
-        QVERIFY(S_ISLNK(lstatOf(env.file(linkName)).st_mode));
-        QCOMPARE(bytesOf(env.file("altro.txt")), QByteArray("non toccare"));
-        QVERIFY(S_ISREG(lstatOf(env.file(name)).st_mode));
+            QCOMPARE(BytesOf(env.file(it.key())), it.value());
+        QCOMPARE(int(LstatOf(env.file(readOnly)).st_mode & 0777), 0444);
+        QVERIFY(S_ISLNK(LstatOf(env.file(linkName)).st_mode));
+        QCOMPARE(BytesOf(env.file("altro.txt")), QByteArray("non toccare"));
+        QVERIFY(S_ISREG(LstatOf(env.file(name)).st_mode));
     }
 
     // Two workstations export to one name at once; the first is slow and
@@ -285,7 +243,7 @@ private slots:
     void twoExportsToOneNameBothFinish_data()
     {
         addWays();
-        for (const QString& way : kWays)
+        for (const QString& way : kTemporaryWays)
             QTest::newRow(qPrintable(way)) << way;
     }
     void twoExportsToOneNameBothFinish()
@@ -297,9 +255,9 @@ private slots:
         QVERIFY(slow.waitForReadyRead(kEventWaitMs));
         QCOMPARE(slow.readLine(), QByteArray("started\n"));
 
-        chooseTemporaries(way);
+        ChooseTemporaries(way);
         writeAsAUser(env, kExport);
-        QVERIFY(bytesOf(env.file(kExport)).contains("Rossi"));
+        QVERIFY(BytesOf(env.file(kExport)).contains("Rossi"));
 
         slow.write("finish\n");
         slow.closeWriteChannel();
@@ -307,10 +265,10 @@ private slots:
         QCOMPARE(slow.exitStatus(), QProcess::NormalExit);
         QCOMPARE(slow.readAllStandardOutput(), QByteArray("finished\n"));
         QCOMPARE(slow.exitCode(), kChildWrote);
-        const QByteArray sheet = bytesOf(env.file(kExport));
+        const QByteArray sheet = BytesOf(env.file(kExport));
         QVERIFY(sheet.contains("Lenta Ultima"));
         QVERIFY(sheet.endsWith("</html>"));
-        QCOMPARE(namesIn(env.folder()), (QStringList{"Clienti.dak", "Clienti.xls"}));
+        QCOMPARE(NamesIn(env.folder()), (QStringList{"Clienti.dak", "Clienti.xls"}));
     }
 
     // A folder shared through group 2000 without the setgid bit, its files
@@ -323,10 +281,10 @@ private slots:
         addWays();
         QTest::addColumn<int>("writer");
         for (const QString& name : {kSettings, kPassword, kExport})
-            for (const QString& way : {kWays.first(), kWays.last()}) {
+            for (const QString& way : {kTemporaryWays.first(), kTemporaryWays.last()}) {
                 QTest::newRow(qPrintable(name + QStringLiteral(", ") + way + QStringLiteral(", by user 1002")))
                     << name << way << 1002;
-                if (way == kWays.first())
+                if (way == kTemporaryWays.first())
                     QTest::newRow(qPrintable(name + QStringLiteral(", ") + way + QStringLiteral(", by root")))
                         << name << way << 0;
             }
@@ -353,15 +311,15 @@ private slots:
         if (wrote == kChildCannotReach)
             QSKIP("the temporary folder cannot be reached by another user");
         QCOMPARE(wrote, kChildWrote);
-        const struct stat after = lstatOf(path);
+        const struct stat after = LstatOf(path);
         QVERIFY(S_ISREG(after.st_mode));
         QCOMPARE(int(after.st_gid), 2000);
         QCOMPARE(int(after.st_mode & 07777), 0660);
         QCOMPARE(int(after.st_uid), writer == 0 ? 1001 : writer);
         // The other user of the group reads it and writes it again.
         QCOMPARE(runAs({"--as-user", "1001", name, path, way}), kChildWrote);
-        QCOMPARE(int(lstatOf(path).st_gid), 2000);
-        QCOMPARE(namesIn(shared.path), QStringList{name});
+        QCOMPARE(int(LstatOf(path).st_gid), 2000);
+        QCOMPARE(NamesIn(shared.path), QStringList{name});
     }
 
     // A file made read-only is refused by a user who is not root, and stays
@@ -371,7 +329,7 @@ private slots:
         QTest::addColumn<QString>("name");
         addWays();
         for (const QString& name : {kSettings, kPassword, kExport})
-            for (const QString& way : kWays)
+            for (const QString& way : kTemporaryWays)
                 QTest::newRow(qPrintable(name + QStringLiteral(", ") + way)) << name << way;
     }
     void aReadOnlyFileIsRefused()
@@ -390,9 +348,9 @@ private slots:
         if (wrote == kChildCannotReach)
             QSKIP("the temporary folder cannot be reached by another user");
         QCOMPARE(wrote, kChildRefused);
-        QCOMPARE(bytesOf(path), startingContent(name));
-        QCOMPARE(int(lstatOf(path).st_mode & 07777), 0444);
-        QCOMPARE(namesIn(folder.path), QStringList{name});
+        QCOMPARE(BytesOf(path), startingContent(name));
+        QCOMPARE(int(LstatOf(path).st_mode & 07777), 0444);
+        QCOMPARE(NamesIn(folder.path), QStringList{name});
     }
 };
 
@@ -416,7 +374,7 @@ int stoppedWrite(const QString& path)
 // An export that has begun writing and finishes only when told to.
 int slowExport(const QString& path, const QString& way)
 {
-    chooseTemporaries(way);
+    ChooseTemporaries(way);
     try {
         SpreadsheetWriter sheet(path, QStringLiteral("Clienti"), {{QStringLiteral("Nominativo"), 200}});
         for (int i = 0; i < 20000; ++i)
@@ -448,7 +406,7 @@ int writeAs(uid_t uid, const QString& name, const QString& path, const QString& 
     }
     if (::access(QFile::encodeName(QFileInfo(path).path()).constData(), X_OK) != 0)
         return kChildCannotReach;
-    chooseTemporaries(way);
+    ChooseTemporaries(way);
     try {
         if (name == kSettings) {
             WriteOfficeOperator(path, {QStringLiteral("Ufficio di %1").arg(uid), QStringLiteral("Operatore")});

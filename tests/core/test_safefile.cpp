@@ -18,45 +18,15 @@
 #include <unistd.h>
 
 #include "TestSupport.h"
+#include "WriterTestSupport.h"
 #include "core/SafeFile.h"
 
 namespace {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList namesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-struct stat lstatOf(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        st.st_mode = 0;
-    return st;
-}
-
-const QStringList kWays = {QStringLiteral("unnamed"), QStringLiteral("named: share"),
-                           QStringLiteral("named: no /proc")};
-
-void chooseTemporaries(const QString& way)
-{
-    FileFaults::reset();
-    if (way == QLatin1String("named: share"))
-        FileFaults::refuseUnnamedTemporaries();
-    else if (way == QLatin1String("named: no /proc"))
-        FileFaults::hideProcessFiles("/nonexistent-proc/self/fd/");
-}
-
 // A row of each case for each way; `add` adds the case's own values.
 void addRows(const char* name, const std::function<void(QTestData&)>& add)
 {
-    for (const QString& way : kWays)
+    for (const QString& way : kTemporaryWays)
         add(QTest::newRow(qPrintable(QString::fromLatin1(name) + QStringLiteral(", ") + way)) << way);
 }
 
@@ -95,13 +65,13 @@ private slots:
         }
         const mode_t before = ::umask(mode_t(mask));
         const auto restore = qScopeGuard([before] { ::umask(before); });
-        chooseTemporaries(way);
+        ChooseTemporaries(way);
         WriteFileSafely(path, "nuovo");
-        QCOMPARE(bytesOf(path), QByteArray("nuovo"));
-        const struct stat st = lstatOf(path);
+        QCOMPARE(BytesOf(path), QByteArray("nuovo"));
+        const struct stat st = LstatOf(path);
         QVERIFY(S_ISREG(st.st_mode));
         QCOMPARE(int(st.st_mode & 07777), newMode);
-        QCOMPARE(namesIn(env.folder()), QStringList{"Clienti.xls"});
+        QCOMPARE(NamesIn(env.folder()), QStringList{"Clienti.xls"});
     }
 
     // A write that fails, at any point before its rename, leaves the old
@@ -125,7 +95,7 @@ private slots:
         const QString path = env.file("Clienti.xls");
         if (existing)
             env.writeFile("Clienti.xls", "vecchio");
-        chooseTemporaries(way);
+        ChooseTemporaries(way);
         bool failed = false;
         try {
             SafeFileWriter w(path);
@@ -146,13 +116,13 @@ private slots:
             failed = true;
         }
         QCOMPARE(failed, failure != QLatin1String("the writer given up"));
-        QCOMPARE(namesIn(env.folder()), (existing || failure == QLatin1String("the name made a folder")
+        QCOMPARE(NamesIn(env.folder()), (existing || failure == QLatin1String("the name made a folder")
                                              ? QStringList{"Clienti.xls"}
                                              : QStringList()));
         if (failure == QLatin1String("the name made a folder"))
-            QVERIFY(S_ISDIR(lstatOf(path).st_mode));
+            QVERIFY(S_ISDIR(LstatOf(path).st_mode));
         else if (existing)
-            QCOMPARE(bytesOf(path), QByteArray("vecchio"));
+            QCOMPARE(BytesOf(path), QByteArray("vecchio"));
     }
 
     // A write stopped dead before its commit (a kill, a power cut) leaves
@@ -162,7 +132,7 @@ private slots:
     void stoppedWriteLeavesTheOldFile_data()
     {
         QTest::addColumn<QString>("way");
-        for (const QString& way : kWays)
+        for (const QString& way : kTemporaryWays)
             QTest::newRow(qPrintable(way)) << way;
     }
     void stoppedWriteLeavesTheOldFile()
@@ -178,10 +148,10 @@ private slots:
         writer.kill();
         QVERIFY(writer.waitForFinished(kEventWaitMs));
         QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
-        QCOMPARE(bytesOf(path), QByteArray("vecchio"));
-        const QStringList names = namesIn(env.folder());
+        QCOMPARE(BytesOf(path), QByteArray("vecchio"));
+        const QStringList names = NamesIn(env.folder());
         QCOMPARE(names.first(), QString("Varlendo.ini"));
-        if (way == kWays.first()) {
+        if (way == kTemporaryWays.first()) {
             QCOMPARE(names.size(), 1);
         } else {
             QCOMPARE(names.size(), 2);
@@ -213,18 +183,18 @@ private slots:
         }
         const QString path = env.file("Clienti.xls");
         env.writeFile("Clienti.xls", "vecchio");
-        chooseTemporaries(way);
+        ChooseTemporaries(way);
         SafeFileWriter w(path);
         w.write("nuovo");
         QVERIFY(QFile::remove(path));
         QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
         w.commit();
-        QVERIFY(S_ISREG(lstatOf(path).st_mode));
-        QCOMPARE(bytesOf(path), QByteArray("nuovo"));
-        QCOMPARE(namesIn(env.folder()), QStringList{"Clienti.xls"});
-        QCOMPARE(namesIn(elsewhere.path()), dangling ? QStringList() : QStringList{"altro.txt"});
+        QVERIFY(S_ISREG(LstatOf(path).st_mode));
+        QCOMPARE(BytesOf(path), QByteArray("nuovo"));
+        QCOMPARE(NamesIn(env.folder()), QStringList{"Clienti.xls"});
+        QCOMPARE(NamesIn(elsewhere.path()), dangling ? QStringList() : QStringList{"altro.txt"});
         if (!dangling)
-            QCOMPARE(bytesOf(target), QByteArray("non toccare"));
+            QCOMPARE(BytesOf(target), QByteArray("non toccare"));
     }
 };
 
@@ -234,7 +204,7 @@ int main(int argc, char** argv)
     // program is stopped dead.
     if (argc == 4 && QByteArray(argv[1]) == "--stopped-write") {
         QCoreApplication app(argc, argv);
-        chooseTemporaries(QString::fromLocal8Bit(argv[3]));
+        ChooseTemporaries(QString::fromLocal8Bit(argv[3]));
         SafeFileWriter w(QString::fromLocal8Bit(argv[2]));
         w.write(QByteArray(100000, 'x'));
         std::printf("written\n");

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "ProtocolTestSupport.h"
+#include "WriterTestSupport.h"
 #include "core/FileLock.h"
 #include "core/IniFile.h"
 #include "core/SafeFile.h"
@@ -153,11 +154,10 @@ private slots:
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("fails");
-        QTest::newRow("unnamed temporary") << "unnamed" << false;
-        QTest::newRow("a share without unnamed temporaries") << "share" << false;
-        QTest::newRow("no /proc") << "no proc" << false;
-        QTest::newRow("the write fails") << "unnamed" << true;
-        QTest::newRow("the write fails, no /proc") << "no proc" << true;
+        for (const QString& way : kTemporaryWays) {
+            QTest::newRow(qPrintable(way)) << way << false;
+            QTest::newRow(qPrintable(way + QStringLiteral(", the write fails"))) << way << true;
+        }
     }
     void aChangeWithoutTheFile()
     {
@@ -165,10 +165,7 @@ private slots:
         QFETCH(bool, fails);
         TestEnv env;
         const QString path = env.file("Varlendo.ini");
-        if (way == "share")
-            FileFaults::refuseUnnamedTemporaries();
-        else if (way == "no proc")
-            FileFaults::hideProcessFiles("/nonexistent-proc/self/fd/");
+        ChooseTemporaries(way);
         if (fails)
             FileFaults::failOnCommit();
         bool written = true;

@@ -1,0 +1,60 @@
+// What the tests of the files the program rewrites share: the writer's ways
+// of making its temporary, chosen by the test, and looks at a folder that
+// see every name, dangling links included.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTest>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "core/SafeFile.h"
+
+// The writer's three ways: an unnamed temporary named only when complete,
+// and one named from the start, where the file system refuses unnamed
+// temporaries (many shares) or /proc is missing.
+inline const QStringList kTemporaryWays = {QStringLiteral("unnamed"), QStringLiteral("named: share"),
+                                           QStringLiteral("named: no /proc")};
+
+inline void ChooseTemporaries(const QString& way)
+{
+    FileFaults::reset();
+    if (way == QLatin1String("named: share"))
+        FileFaults::refuseUnnamedTemporaries();
+    else if (way == QLatin1String("named: no /proc"))
+        FileFaults::hideProcessFiles("/nonexistent-proc/self/fd/");
+}
+
+inline QByteArray BytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline QStringList NamesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The name's own status, a link's and not its target's; mode 0 when missing.
+inline struct stat LstatOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        st.st_mode = 0;
+    return st;
+}
+
+// Dates a name's last change `seconds` back (ahead when negative), the
+// name's own time for a link.
+inline bool SetAge(const QString& path, qint64 seconds)
+{
+    struct timespec times[2] {};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= time_t(seconds);
+    times[1] = times[0];
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}

@@ -12,6 +12,15 @@
 #include "ui/WindowSet.h"
 #include "ui/Widgets.h"
 
+// What the password windows say.
+inline const QString kPasswordReadFailure = QStringLiteral(
+    "Attenzione: si \u00E8 verificato un errore durante la procedura di lettura della password. "
+    "Si consiglia di reinstallare il software.");
+inline const QString kPasswordChangeFailure = QStringLiteral(
+    "Attenzione: si \u00E8 verificato un errore durante la procedura di modifica della password. "
+    "Si consiglia di reinstallare il software.");
+inline const QString kPasswordChanged = QStringLiteral("Modifica della password completata con successo.");
+
 // Empties the edit as a user does (select all, Delete), then types the text.
 inline void TypeInto(QLineEdit* edit, const QString& text)
 {

@@ -39,8 +39,6 @@
 
 namespace {
 
-const QString kPasswordChanged = QStringLiteral("Modifica della password completata con successo.");
-
 // The three files, by the name the program gives them.
 const QString kSettings = QStringLiteral("Varlendo.ini");
 const QString kPassword = QString::fromLatin1(PasswordStore::kFileName);
@@ -49,6 +47,16 @@ const QString kExport = QStringLiteral("Clienti.xls");
 void addWays()
 {
     QTest::addColumn<QString>("way");
+}
+
+// A row for each of the three files on each of the writer's ways.
+void addEveryFileOnEveryWay()
+{
+    QTest::addColumn<QString>("name");
+    addWays();
+    for (const QString& name : {kSettings, kPassword, kExport})
+        for (const QString& way : kTemporaryWays)
+            QTest::newRow(qPrintable(name + QStringLiteral(", ") + way)) << name << way;
 }
 
 // The content each kind of file starts with in these tests.
@@ -150,6 +158,12 @@ struct SharedFolder {
             qWarning("cannot share the folder");
     }
     QString file(const QString& name) const { return path + QLatin1Char('/') + name; }
+    // The file as these tests start it.
+    bool put(const QString& name) const
+    {
+        QFile f(file(name));
+        return f.open(QIODevice::WriteOnly) && f.write(startingContent(name)) == startingContent(name).size();
+    }
 };
 
 }  // namespace
@@ -162,14 +176,7 @@ private slots:
     // Beside the file: a user's copies of every kind, an old and a fresh
     // leftover of a killed write of that file, and a link and a folder named
     // like a leftover. The write removes only the old leftover.
-    void onlyOldLeftoversOfTheSameFileGo_data()
-    {
-        QTest::addColumn<QString>("name");
-        addWays();
-        for (const QString& name : {kSettings, kPassword, kExport})
-            for (const QString& way : kTemporaryWays)
-                QTest::newRow(qPrintable(name + QStringLiteral(", ") + way)) << name << way;
-    }
+    void onlyOldLeftoversOfTheSameFileGo_data() { addEveryFileOnEveryWay(); }
     void onlyOldLeftoversOfTheSameFileGo()
     {
         QFETCH(QString, name);
@@ -298,11 +305,7 @@ private slots:
             QSKIP("needs root, to stand for the users of a group");
         const SharedFolder shared(2000, 0770);
         const QString path = shared.file(name);
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(startingContent(name));
-        }
+        QVERIFY(shared.put(name));
         const QByteArray native = QFile::encodeName(path);
         QCOMPARE(::chown(native.constData(), 1001, 2000), 0);
         QCOMPARE(::chmod(native.constData(), 0660), 0);
@@ -324,25 +327,14 @@ private slots:
 
     // A file made read-only is refused by a user who is not root, and stays
     // as it was, alone in its folder.
-    void aReadOnlyFileIsRefused_data()
-    {
-        QTest::addColumn<QString>("name");
-        addWays();
-        for (const QString& name : {kSettings, kPassword, kExport})
-            for (const QString& way : kTemporaryWays)
-                QTest::newRow(qPrintable(name + QStringLiteral(", ") + way)) << name << way;
-    }
+    void aReadOnlyFileIsRefused_data() { addEveryFileOnEveryWay(); }
     void aReadOnlyFileIsRefused()
     {
         QFETCH(QString, name);
         QFETCH(QString, way);
         const SharedFolder folder(::getegid(), 0777);
         const QString path = folder.file(name);
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(startingContent(name));
-        }
+        QVERIFY(folder.put(name));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
         const int wrote = runAs({"--as-user", "65534", name, path, way});
         if (wrote == kChildCannotReach)

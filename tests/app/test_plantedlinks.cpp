@@ -17,6 +17,7 @@
 #include "AccessTestSupport.h"
 #include "CardTestSupport.h"
 #include "TestSupport.h"
+#include "WriterTestSupport.h"
 #include "app/Avvio.h"
 #include "app/CambiaPassword.h"
 #include "app/Password.h"
@@ -28,24 +29,9 @@
 #include "core/RecordArchive.h"
 #include "protocol/ProtocolSettings.h"
 #include "protocol/ProtocolTestSupport.h"
+#include "ui/ExportWindow.h"
 
 namespace {
-
-const QString kPasswordReadFailure = QStringLiteral(
-    "Attenzione: si \u00E8 verificato un errore durante la procedura di lettura della password. "
-    "Si consiglia di reinstallare il software.");
-const QString kPasswordChangeFailure = QStringLiteral(
-    "Attenzione: si \u00E8 verificato un errore durante la procedura di modifica della password. "
-    "Si consiglia di reinstallare il software.");
-const QString kPasswordChanged = QStringLiteral("Modifica della password completata con successo.");
-const QString kExportConfirm = QStringLiteral(
-    "L'esportazione dei dati in Excel pu\u00F2 richiedere diversi minuti a seconda del numero di schede presenti "
-    "in archivio.\r\n\r\nSi vuole esportare i dati adesso?");
-const QString kExportDone =
-    QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
-const QString kExportFailed = QStringLiteral(
-    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia "
-    "gi\u00E0 aperto.");
 
 QStringList texts(const RecordingMessages& m)
 {
@@ -55,23 +41,11 @@ QStringList texts(const RecordingMessages& m)
     return out;
 }
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every name in a folder, dangling links included.
-QStringList namesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// What the program's own writes may leave beside a file: "<name>.XXXXXX".
+// What the program's own writes may leave beside a file: "<name>.~varlendo-tmp.XXXXXX".
 QStringList temporariesOf(const TestEnv& env, const QString& name)
 {
     QStringList out;
-    for (const QString& n : namesIn(env.folder()))
+    for (const QString& n : NamesIn(env.folder()))
         if (n.startsWith(name + QLatin1Char('.')))
             out << n;
     return out;
@@ -117,9 +91,9 @@ struct PlantedLink {
     // appeared beside it, and the link or pipe is still the planted one.
     void verifyUntouched(const TestEnv& env) const
     {
-        QCOMPARE(namesIn(elsewhere.path()), kind == QLatin1String("link") ? QStringList{name} : QStringList());
+        QCOMPARE(NamesIn(elsewhere.path()), kind == QLatin1String("link") ? QStringList{name} : QStringList());
         if (kind == QLatin1String("link"))
-            QCOMPARE(bytesOf(target), content);
+            QCOMPARE(BytesOf(target), content);
         QCOMPARE(temporariesOf(env, name), QStringList());
         struct stat st {};
         QCOMPARE(::lstat(QFile::encodeName(link).constData(), &st), 0);
@@ -237,7 +211,7 @@ private slots:
         env.modal.expect([](QDialog* d) { ClickControl(d, "cmdEsporta"); });
         OpenClientExport(nullptr);
         QCOMPARE(env.modal.ran, QStringList{"TfrmExpClienti"});
-        QCOMPARE(texts(env.messages), (QStringList{kExportConfirm, kExportFailed}));
+        QCOMPARE(texts(env.messages), (QStringList{kExportConfirmText, kExportFailedText}));
         QCOMPARE(env.messages.lastKind(), Messages::Plain);
         QVERIFY(env.opener.opened.isEmpty());
         link.verifyUntouched(env);
@@ -305,10 +279,10 @@ private slots:
         env.messages.answers << true << false;  // export, then do not open the file
         env.modal.expect([](QDialog* d) { ClickControl(d, "cmdEsporta"); });
         OpenClientExport(nullptr);
-        QCOMPARE(texts(env.messages), (QStringList{kExportConfirm, kExportDone}));
+        QCOMPARE(texts(env.messages), (QStringList{kExportConfirmText, kExportDoneText}));
 
         QVERIFY(QFileInfo(linked).isSymLink());
-        QCOMPARE(namesIn(elsewhere.path()), QStringList{"Varlendo"});
+        QCOMPARE(NamesIn(elsewhere.path()), QStringList{"Varlendo"});
         for (const char* name : {"unins000.dll", "Varlendo.ini", "Clienti.dak", "Clienti.xls"}) {
             QVERIFY2(isRegularFile(env.file(QString::fromLatin1(name))), name);
             QCOMPARE(temporariesOf(env, QString::fromLatin1(name)), QStringList());
@@ -316,7 +290,7 @@ private slots:
         QCOMPARE(ReadNumbering(env.file(QStringLiteral("Varlendo.ini"))).start, QString("25"));
         QCOMPARE(ReadOfficeOperator(env.file(QStringLiteral("Varlendo.ini"))).office, QString("Segreteria"));
         QCOMPARE(QFileInfo(env.file(QStringLiteral("Clienti.dak"))).size(), qint64(clients.layout.size()));
-        QVERIFY(bytesOf(env.file(QStringLiteral("Clienti.xls"))).contains("Rossi Cliente"));
+        QVERIFY(BytesOf(env.file(QStringLiteral("Clienti.xls"))).contains("Rossi Cliente"));
     }
 };
 

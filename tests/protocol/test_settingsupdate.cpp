@@ -23,12 +23,6 @@ namespace {
 
 const QByteArray kSettings = "\xEF\xBB\xBF[Numerazione Protocollo]\nInizio=3\n\n[Protocollo Documenti]\nUfficio=Prima\n\n";
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Child mode: another workstation. It takes the settings file's exclusive
 // lock, says "locked", and waits for a line on its input. On "change" it
 // changes the office in the file, in place ("in-place") or through a new
@@ -184,7 +178,7 @@ private slots:
         }
         QCOMPARE(names, QStringList{"Varlendo.ini"});
         QCOMPARE(ReadNumbering(path).start, QString("9"));
-        QVERIFY(bytesOf(path).endsWith("\n\n"));
+        QVERIFY(BytesOf(path).endsWith("\n\n"));
     }
 };
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
-#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 int g_writesUntilFailure = 0;  // 0: no planted fault
@@ -18,6 +18,7 @@ bool g_failCommit = false;
 int g_writesUntilStop = 0;  // 0: no planted stop
 qint64 g_keepBeforeStop = 0;
 
+std::function<void(const QByteArray&)> g_holdBeforeRename;
 bool g_refuseUnnamed = false;  // tests: as on a share without unnamed temporaries
 // Where an open file can be reached by name to give it one; tests point it
 // elsewhere to stand for a system without /proc.
@@ -30,9 +31,13 @@ QByteArray g_procFds = kProcFds;
 constexpr char kTempMarker[] = ".~varlendo-tmp.";
 constexpr int kTempSuffix = 6;
 constexpr char kTempChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-// A temporary left unchanged longer than this is no write in progress: a
-// live write changes its temporary at every chunk it writes.
+// A temporary left unchanged longer than this may be a leftover of a killed
+// write; it goes only when no writer holds it (see holdWhileWriting).
 constexpr time_t kStaleAfterSeconds = 60;
+// One that cannot be opened to see whether its writer holds it (another
+// user's, readable by that user alone) is taken for a leftover only when no
+// write could still be going on.
+constexpr time_t kUnseenStaleAfterSeconds = 12 * 3600;
 
 // The folder and the file's own name, as the file system names them.
 void splitPath(const QString& path, QByteArray* folder, QByteArray* name)
@@ -117,12 +122,58 @@ bool canBeNamed(int fd)
            && viaProc.st_dev == own.st_dev && viaProc.st_ino == own.st_ino;
 }
 
+// A writer holds a write lock on its temporary from the moment it makes it
+// until the temporary holds the file's name: a lock of the open file itself
+// (not of the process), which the kernel, or the server of a share, lets go
+// when the writer dies. Where the file system refuses locks the write goes
+// on without one, and its temporary is known only by its age.
+void holdWhileWriting(int fd)
+{
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    (void)::fcntl(fd, F_OFD_SETLK, &whole);
+}
+
+enum class Holder {
+    Writer,    // a write in progress, or no longer the file looked at: left alone
+    Nobody,    // a leftover
+    Unseen,    // cannot be opened to ask
+    NoLocks,   // the file system keeps no locks
+};
+
+// Whether a writer still holds the temporary `entry`, the regular file `st`
+// of the folder: opened to ask (never through a link, never waiting),
+// without taking any lock of its own.
+Holder holderOf(int folder, const char* entry, const struct stat& st)
+{
+    int fd;
+    do {
+        fd = ::openat(folder, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno == ENOENT ? Holder::Writer : Holder::Unseen;  // gone: renamed by its writer
+    struct stat opened {};
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    Holder holder = Holder::NoLocks;
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)
+        holder = Holder::Writer;
+    else if (::fcntl(fd, F_OFD_GETLK, &whole) == 0)
+        holder = whole.l_type == F_UNLCK ? Holder::Nobody : Holder::Writer;
+    ::close(fd);  // before any removal: a share keeps a file removed while open
+    return holder;
+}
+
 // Removes the leftovers of killed writes of `name`: regular files named in
-// the temporaries' own form that have not changed for over a minute by the
-// clock of the file system that holds them (`now`, a file just made there),
-// since workstations sharing the folder need not agree on the time. A
-// younger one may be another workstation's write in progress. Failures are
-// ignored: a leftover that stays does no harm.
+// the temporaries' own form that no writer holds and that have not changed
+// for over a minute, by the clock of the file system that holds them (`now`,
+// a file just made there), since workstations sharing the folder need not
+// agree on the time. A held one is a write in progress, however old it looks
+// (a flush stalled on a slow share); a younger one may be a write that is
+// only now taking its lock. Where the file system keeps no locks, age alone
+// decides. Failures are ignored: a leftover that stays does no harm.
 void removeStaleTemporaries(int folder, const QByteArray& name, const QByteArray& own, time_t now)
 {
     int fd;
@@ -142,6 +193,9 @@ void removeStaleTemporaries(int folder, const QByteArray& name, const QByteArray
         struct stat st {};
         if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
             || now - st.st_mtime <= kStaleAfterSeconds)
+            continue;
+        const Holder holder = holderOf(fd, entry->d_name, st);
+        if (holder == Holder::Writer || (holder == Holder::Unseen && now - st.st_mtime <= kUnseenStaleAfterSeconds))
             continue;
         (void)::unlinkat(fd, entry->d_name, 0);
     }
@@ -169,6 +223,13 @@ void failOnWrite(int n) { g_writesUntilFailure = n; }
 void failOnCommit() { g_failCommit = true; }
 void refuseUnnamedTemporaries() { g_refuseUnnamed = true; }
 void hideProcessFiles(const QByteArray& folder) { g_procFds = folder; }
+void holdBeforeRename(std::function<void(const QByteArray&)> hold) { g_holdBeforeRename = std::move(hold); }
+
+void beforeRename(const QByteArray& temporary)
+{
+    if (const auto hold = std::exchange(g_holdBeforeRename, {}))
+        hold(temporary);
+}
 
 void reset()
 {
@@ -178,6 +239,7 @@ void reset()
     g_keepBeforeStop = 0;
     g_refuseUnnamed = false;
     g_procFds = kProcFds;
+    g_holdBeforeRename = {};
 }
 
 void stopDuringWrite(int n, qint64 keep)
@@ -249,6 +311,7 @@ SafeFileWriter::SafeFileWriter(const QString& path)
             if (m_temp.isEmpty())
                 fail("cannot create a temporary file", path);
         }
+        holdWhileWriting(m_fd);
         if (existing) {
             // The folder's other users keep what they had: the owner and
             // group where this user may give them (the owner only as root),
@@ -320,9 +383,6 @@ void SafeFileWriter::commit()
     } while (rc != 0 && errno == EINTR);
     if (rc != 0)
         throw FileWriteError("flush failed");
-    // Dated now, however long the flush took, so no other workstation's
-    // write takes the named temporary for a leftover before the rename.
-    (void)::futimens(m_fd, nullptr);
     if (m_temp.isEmpty()) {
         // The complete file gets its temporary name only now.
         const QByteArray self = procName(m_fd);
@@ -332,17 +392,18 @@ void SafeFileWriter::commit()
         if (m_temp.isEmpty())
             throw FileWriteError("cannot name the temporary file");
     }
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0 && errno != EINTR)
-        throw FileWriteError("flush failed");
+    FileFaults::beforeRename(m_temp);
     // The rename replaces whatever holds the name by now, a link planted
-    // meanwhile included, and never follows it.
+    // meanwhile included, and never follows it. The temporary stays open,
+    // and so held, until it holds the name: however long the flush took, no
+    // other workstation's write takes it for a leftover meanwhile.
     if (::renameat(m_folder, m_temp.constData(), m_folder, m_name.constData()) != 0)
         throw FileWriteError("rename failed");
     m_temp.clear();
     // Makes the new name last through a power cut where the folder allows it.
     (void)::fsync(m_folder);
+    // Its content is already on disk (the flush above), so closing it
+    // can no longer fail the write.
     discard();
 }
 

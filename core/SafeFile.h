@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 class FileWriteError : public std::runtime_error {
@@ -27,6 +28,10 @@ void failOnCommit();
 // names its temporary from the start.
 void refuseUnnamedTemporaries();
 void hideProcessFiles(const QByteArray& folder);
+// Test control: the next commit, once its temporary has a name and just
+// before the rename, runs `hold` with that name: a flush that took long.
+void holdBeforeRename(std::function<void(const QByteArray& temporary)> hold);
+void beforeRename(const QByteArray& temporary);
 void reset();
 
 // Stands for the program stopping dead (power cut, kill -9) in the middle of
@@ -58,9 +63,11 @@ void IgnoreFileSizeSignal();
 // permission bits, its group and, written as root, its owner, where this
 // user may set them; a new file gets 0666 less the umask. A writer destroyed
 // before its commit removes its temporary and leaves the old file as it was.
-// Temporaries of that form that killed writes of the same file left behind,
-// unchanged for over a minute, are removed when the writer starts; nothing
-// else beside the file is ever touched.
+// The writer holds a lock on its temporary until the rename, so however
+// long a write takes, no other writer takes its temporary for a leftover.
+// Temporaries of that form that killed writes of the same file left behind
+// (held by nobody, and unchanged for over a minute) are removed when the
+// writer starts; nothing else beside the file is ever touched.
 class SafeFileWriter {
 public:
     explicit SafeFileWriter(const QString& path);  // throws when it cannot be opened

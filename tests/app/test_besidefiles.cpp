@@ -9,6 +9,7 @@
 // start (a share without unnamed temporaries, a system without /proc).
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
@@ -173,9 +175,11 @@ class TestBesideFiles : public QObject {
 private slots:
     void cleanup() { FileFaults::reset(); }
 
-    // Beside the file: a user's copies of every kind, an old and a fresh
-    // leftover of a killed write of that file, and a link and a folder named
-    // like a leftover. The write removes only the old leftover.
+    // Beside the file: a user's copies of every kind (some named nearly as
+    // the temporaries are), leftovers of killed writes of that file aged an
+    // hour, 90 s, 30 s and ten minutes ahead (another workstation's clock),
+    // and a link and a folder named like a leftover. The write removes only
+    // the leftovers over a minute old.
     void onlyOldLeftoversOfTheSameFileGo_data() { addEveryFileOnEveryWay(); }
     void onlyOldLeftoversOfTheSameFileGo()
     {
@@ -188,10 +192,12 @@ private slots:
         // Leftovers of killed writes of this file and of another one.
         const QString old = leftoverOfAKilledWrite(env, name);
         const QString fresh = leftoverOfAKilledWrite(env, name);
+        const QString past = leftoverOfAKilledWrite(env, name);
+        const QString recent = leftoverOfAKilledWrite(env, name);
         const QString other = name == kSettings ? kExport : kSettings;
         env.writeFile(other, startingContent(other));
         const QString othersOld = leftoverOfAKilledWrite(env, other);
-        QVERIFY(!old.isEmpty() && !fresh.isEmpty() && !othersOld.isEmpty());
+        QVERIFY(!old.isEmpty() && !fresh.isEmpty() && !past.isEmpty() && !recent.isEmpty() && !othersOld.isEmpty());
         QVERIFY(SetAge(env.file(old), 3600));
         QVERIFY(SetAge(env.file(othersOld), 3600));
         QVERIFY(SetAge(env.file(fresh), -600));  // under a minute old however slow the machine
@@ -203,6 +209,14 @@ private slots:
             copies[copy] = "copia " + copy.toUtf8();
             env.writeFile(copy, copies[copy]);
             QVERIFY(SetAge(env.file(copy), 86400));
+        }
+        // The marker with one letter too few or too many, or a character
+        // that is no letter or digit.
+        for (const char* suffix : {"AbC12", "AbC1234", "AbC-23"}) {
+            const QString copy = name + QStringLiteral(".~varlendo-tmp.") + QString::fromLatin1(suffix);
+            copies[copy] = "quasi un temporaneo";
+            env.writeFile(copy, copies[copy]);
+            QVERIFY(SetAge(env.file(copy), 3600));
         }
         const QString readOnly = name + QStringLiteral(".sola1");
         copies[readOnly] = "copia in sola lettura";
@@ -225,12 +239,23 @@ private slots:
         QVERIFY(SetAge(env.file(folderName), 3600));
 
         const QStringList before = NamesIn(env.folder());
+        // The minute from both sides. The time from here to the write's
+        // rename bounds how much older the leftovers were when it looked.
+        QElapsedTimer sinceAged;
+        sinceAged.start();
+        QVERIFY(SetAge(env.file(past), 90));
+        QVERIFY(SetAge(env.file(recent), 30));
+        qint64 agedBeforeRename = -1;
         ChooseTemporaries(way);
+        FileFaults::holdBeforeRename([&](const QByteArray&) { agedBeforeRename = sinceAged.elapsed(); });
         writeAsAUser(env, name);
         FileFaults::reset();
+        QVERIFY(agedBeforeRename >= 0);
+        QVERIFY2(agedBeforeRename < 30000, "the write began too late to tell 30 s from a minute");
 
         QStringList expected = before;
         expected.removeAll(old);
+        expected.removeAll(past);
         for (const QString& n : {QStringLiteral("Clienti.dak"), QStringLiteral("2025.prt")})
             if (QFileInfo::exists(env.file(n)) && !expected.contains(n))
                 expected << n;
@@ -244,9 +269,10 @@ private slots:
         QVERIFY(S_ISREG(LstatOf(env.file(name)).st_mode));
     }
 
-    // Two workstations export to one name at once; the first is slow and
-    // still writing its temporary when the second starts and finishes. Both
-    // finish, and the file is whole: the one renamed last.
+    // Two workstations export to one name at once. The first has written
+    // everything, but its flush stalls (a slow share): its temporary looks
+    // two minutes old when the second starts and finishes. Both finish, and
+    // the file is whole: the one renamed last.
     void twoExportsToOneNameBothFinish_data()
     {
         addWays();
@@ -260,7 +286,11 @@ private slots:
         QProcess slow;
         slow.start(QCoreApplication::applicationFilePath(), {"--slow-export", env.file(kExport), way});
         QVERIFY(slow.waitForReadyRead(kEventWaitMs));
-        QCOMPARE(slow.readLine(), QByteArray("started\n"));
+        QCOMPARE(slow.readLine(), QByteArray("flushing\n"));
+        const QStringList flushing = NamesIn(env.folder());
+        QCOMPARE(flushing.size(), 1);
+        QVERIFY(flushing.first().startsWith(kExport + QStringLiteral(".~varlendo-tmp.")));
+        QVERIFY(SetAge(env.file(flushing.first()), 120));
 
         ChooseTemporaries(way);
         writeAsAUser(env, kExport);
@@ -325,6 +355,44 @@ private slots:
         QCOMPARE(NamesIn(shared.path), QStringList{name});
     }
 
+    // A leftover this user cannot open, to see whether its writer still
+    // holds it (another user's, 0600), is not taken for one at a minute:
+    // only once no write could still be going on.
+    void aLeftoverThatCannotBeOpenedWaitsHours_data()
+    {
+        addWays();
+        QTest::addColumn<int>("age");
+        QTest::addColumn<bool>("goes");
+        for (const QString& way : kTemporaryWays) {
+            QTest::newRow(qPrintable(way + QStringLiteral(", two minutes old"))) << way << 120 << false;
+            QTest::newRow(qPrintable(way + QStringLiteral(", a day old"))) << way << 86400 << true;
+        }
+    }
+    void aLeftoverThatCannotBeOpenedWaitsHours()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, age);
+        QFETCH(bool, goes);
+        if (::geteuid() != 0)
+            QSKIP("needs root, to stand for two users");
+        const SharedFolder folder(::getegid(), 0777);
+        const QString path = folder.file(kExport);
+        QVERIFY(folder.put(kExport));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        const QString leftover = folder.file(kExport + QStringLiteral(".~varlendo-tmp.Root01"));
+        QFile mine(leftover);
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.close();
+        QCOMPARE(::chmod(QFile::encodeName(leftover).constData(), 0600), 0);
+        QVERIFY(SetAge(leftover, age));
+        const int wrote = runAs({"--as-user", "65534", kExport, path, way});
+        if (wrote == kChildCannotReach)
+            QSKIP("the temporary folder cannot be reached by another user");
+        QCOMPARE(wrote, kChildWrote);
+        QVERIFY(BytesOf(path).contains("Utente 65534"));
+        QCOMPARE(QFileInfo::exists(leftover), !goes);
+    }
+
     // A file made read-only is refused by a user who is not root, and stays
     // as it was, alone in its folder.
     void aReadOnlyFileIsRefused_data() { addEveryFileOnEveryWay(); }
@@ -363,19 +431,21 @@ int stoppedWrite(const QString& path)
         ::pause();
 }
 
-// An export that has begun writing and finishes only when told to.
+// An export whose flush, once its temporary has a name, ends only when told to.
 int slowExport(const QString& path, const QString& way)
 {
     ChooseTemporaries(way);
+    FileFaults::holdBeforeRename([](const QByteArray&) {
+        std::printf("flushing\n");
+        std::fflush(stdout);
+        char line[32] = {};
+        if (!std::fgets(line, sizeof line, stdin) || std::strcmp(line, "finish\n") != 0)
+            std::_Exit(2);
+    });
     try {
         SpreadsheetWriter sheet(path, QStringLiteral("Clienti"), {{QStringLiteral("Nominativo"), 200}});
         for (int i = 0; i < 20000; ++i)
             sheet.addRow(QStringList{QStringLiteral("Lenta %1").arg(i)});
-        std::printf("started\n");
-        std::fflush(stdout);
-        char line[32] = {};
-        if (!std::fgets(line, sizeof line, stdin) || std::strcmp(line, "finish\n") != 0)
-            return 2;
         sheet.addRow(QStringList{QStringLiteral("Lenta Ultima")});
         sheet.finish();
     } catch (const std::exception& e) {

@@ -160,6 +160,54 @@ private slots:
         }
     }
 
+    // A write whose flush took two minutes (a slow share: its temporary looks
+    // two minutes old) while another workstation's write of the file starts
+    // and commits, with a killed write's leftover of the same age beside it.
+    // The other write removes the leftover only: the slow write still holds
+    // its temporary, and renames it over the other's file in the end.
+    void aSlowWriteIsNoLeftover_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const QString& way : kTemporaryWays)
+            QTest::newRow(qPrintable(way)) << way;
+    }
+    void aSlowWriteIsNoLeftover()
+    {
+        QFETCH(QString, way);
+        TestEnv env;
+        const QString path = env.file("Clienti.xls");
+        env.writeFile("Clienti.xls", "vecchio");
+        ChooseTemporaries(way);
+        QString slowTemporary, leftover;
+        QByteArray othersFile;
+        FileFaults::holdBeforeRename([&](const QByteArray& temporary) {
+            slowTemporary = QFile::decodeName(temporary);
+            const QStringList before = NamesIn(env.folder());
+            QProcess killed;
+            killed.start(QCoreApplication::applicationFilePath(), {"--stopped-write", path, kTemporaryWays.at(1)});
+            if (!killed.waitForReadyRead(kEventWaitMs) || killed.readLine() != "written\n")
+                return;
+            killed.kill();
+            killed.waitForFinished(kEventWaitMs);
+            for (const QString& n : NamesIn(env.folder()))
+                if (!before.contains(n))
+                    leftover = n;
+            if (!SetAge(env.file(slowTemporary), 120) || !SetAge(env.file(leftover), 120))
+                return;
+            WriteFileSafely(path, "dell'altra postazione");
+            othersFile = BytesOf(path);
+        });
+        SafeFileWriter slow(path);
+        slow.write("lento, ");
+        slow.write("ma intero");
+        QVERIFY_THROWS_NO_EXCEPTION(slow.commit());
+        QVERIFY(slowTemporary.startsWith("Clienti.xls.~varlendo-tmp."));
+        QVERIFY(leftover.startsWith("Clienti.xls.~varlendo-tmp."));
+        QCOMPARE(othersFile, QByteArray("dell'altra postazione"));
+        QCOMPARE(BytesOf(path), QByteArray("lento, ma intero"));
+        QCOMPARE(NamesIn(env.folder()), QStringList{"Clienti.xls"});
+    }
+
     // A link put in place of the name after the writer opened (the name was
     // checked then) is replaced by the new file: the rename never follows it.
     void linkPlantedWhileWritingIsReplaced_data()

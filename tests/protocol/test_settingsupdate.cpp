@@ -143,42 +143,73 @@ private slots:
 
     // In a folder without the settings file, a change creates it, whole,
     // however the writer makes its temporary (also where /proc is missing);
-    // a change that fails leaves no empty file behind.
+    // a change that fails leaves no empty file behind. It removes only the
+    // empty file it made itself: not an empty one that was there before,
+    // nor another workstation's file renamed over the name meanwhile.
     void aChangeWithoutTheFile_data()
     {
         QTest::addColumn<QString>("way");
-        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("what");
         for (const QString& way : kTemporaryWays) {
-            QTest::newRow(qPrintable(way)) << way << false;
-            QTest::newRow(qPrintable(way + QStringLiteral(", the write fails"))) << way << true;
+            QTest::newRow(qPrintable(way)) << way << QStringLiteral("creates");
+            QTest::newRow(qPrintable(way + QStringLiteral(", the write fails"))) << way << QStringLiteral("fails");
         }
+        QTest::newRow("an empty file was there, the write fails") << kTemporaryWays.first() << QStringLiteral("empty");
+        QTest::newRow("another file renamed over it, the change fails")
+            << kTemporaryWays.first() << QStringLiteral("replaced");
     }
     void aChangeWithoutTheFile()
     {
         QFETCH(QString, way);
-        QFETCH(bool, fails);
+        QFETCH(QString, what);
         TestEnv env;
         const QString path = env.file("Varlendo.ini");
+        const QByteArray native = QFile::encodeName(path);
+        struct stat before {};
+        if (what == QLatin1String("empty")) {
+            env.writeFile("Varlendo.ini", QByteArray());
+            if (::geteuid() == 0)
+                QCOMPARE(::chown(native.constData(), uid_t(-1), 2000), 0);
+            QCOMPARE(::chmod(native.constData(), 0640), 0);
+            before = LstatOf(path);
+        }
         ChooseTemporaries(way);
-        if (fails)
+        if (what == QLatin1String("fails") || what == QLatin1String("empty"))
             FileFaults::failOnCommit();
         bool written = true;
         try {
-            WriteNumbering(path, QStringLiteral("9"), false);
+            if (what == QLatin1String("replaced")) {
+                IniFile::update(path, [&](IniFile&) {
+                    env.writeFile("altro.ini", kSettings);
+                    QCOMPARE(::rename(QFile::encodeName(env.file("altro.ini")).constData(), native.constData()), 0);
+                    throw FileWriteError("planted failure of the change");
+                });
+            } else {
+                WriteNumbering(path, QStringLiteral("9"), false);
+            }
         } catch (const FileWriteError&) {
             written = false;
         }
         FileFaults::reset();
-        QCOMPARE(written, !fails);
-        const QStringList names =
-            QDir(env.folder()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-        if (fails) {
+        QCOMPARE(written, what == QLatin1String("creates"));
+        const QStringList names = NamesIn(env.folder());
+        if (what == QLatin1String("fails")) {
             QCOMPARE(names, QStringList());
             return;
         }
         QCOMPARE(names, QStringList{"Varlendo.ini"});
-        QCOMPARE(ReadNumbering(path).start, QString("9"));
-        QVERIFY(BytesOf(path).endsWith("\n\n"));
+        if (what == QLatin1String("empty")) {
+            const struct stat after = LstatOf(path);
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_gid, before.st_gid);
+            QCOMPARE(int(after.st_mode & 07777), 0640);
+            QCOMPARE(BytesOf(path), QByteArray());
+        } else if (what == QLatin1String("replaced")) {
+            QCOMPARE(BytesOf(path), kSettings);
+        } else {
+            QCOMPARE(ReadNumbering(path).start, QString("9"));
+            QVERIFY(BytesOf(path).endsWith("\n\n"));
+        }
     }
 };
 

@@ -1,18 +1,20 @@
 #!/bin/sh
 # Builds the fuzz targets with clang and runs each for a bounded time
 # (FUZZ_SECONDS, 20 by default), first replaying every saved finding.
-# Fails on any finding.
+# Fails on any finding, and when there is no target to run.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${FUZZ_SECONDS:-20}
 build="$here/build-fuzz"
-CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVARLENDO_FUZZ=ON -DVARLENDO_GUI=OFF -DVARLENDO_TESTS=OFF
+CC=clang CXX=clang++ "$here/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVARLENDO_FUZZ=ON -DVARLENDO_GUI=OFF -DVARLENDO_TESTS=OFF -DVARLENDO_BENCH=OFF -DVARLENDO_SANITIZE=OFF
 cmake --build "$build" -j "$(nproc)"
 status=0
+targets=0
 work=$(mktemp -d)
 for target in "$build"/fuzz/fuzz_*; do
   [ -f "$target" ] && [ -x "$target" ] || continue
+  targets=$((targets + 1))
   name=$(basename "$target")
   seeds="$here/fuzz/corpus/$name"
   found="$here/fuzz/regressions/$name"
@@ -40,4 +42,8 @@ for log in "$work"/fuzz_*.log; do
   fi
 done
 rm -rf "$work"
+if [ "$targets" -eq 0 ]; then
+  echo "no fuzz targets were built"
+  status=1
+fi
 exit $status

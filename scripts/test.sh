@@ -1,14 +1,20 @@
 #!/bin/sh
 # Installs what is missing, builds, and runs the whole test suite: once as
-# built for use and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# built for use and once under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the fuzz targets. The two builds have folders of their own, configured
+# as on a clean checkout whatever ran before (run.sh builds in build/); a
+# suite that finds no tests fails.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$here/scripts/deps.sh" libreoffice-calc-nogui
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARLENDO_BENCH=ON
-cmake --build "$here/build" -j "$jobs"
-(cd "$here/build" && ctest --output-on-failure -j "$jobs")
-cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARLENDO_SANITIZE=ON
-cmake --build "$here/build-asan" -j "$jobs"
-(cd "$here/build-asan" && ctest --output-on-failure -j "$jobs")
+suite() {
+  folder=$1
+  shift
+  "$here/scripts/configure.sh" "$folder" -DVARLENDO_GUI=ON -DVARLENDO_TESTS=ON -DVARLENDO_FUZZ=OFF "$@"
+  cmake --build "$folder" -j "$jobs"
+  (cd "$folder" && ctest --output-on-failure --no-tests=error -j "$jobs")
+}
+suite "$here/build-tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARLENDO_SANITIZE=OFF -DVARLENDO_BENCH=ON
+suite "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVARLENDO_SANITIZE=ON -DVARLENDO_BENCH=OFF
 "$here/scripts/fuzz.sh"

@@ -19,6 +19,14 @@
 inline const QStringList kTemporaryWays = {QStringLiteral("unnamed"), QStringLiteral("named: share"),
                                            QStringLiteral("named: no /proc")};
 
+// A "way" column and one row for each of the writer's ways.
+inline void AddWayRows()
+{
+    QTest::addColumn<QString>("way");
+    for (const QString& way : kTemporaryWays)
+        QTest::newRow(qPrintable(way)) << way;
+}
+
 inline void ChooseTemporaries(const QString& way)
 {
     FileFaults::reset();

@@ -273,12 +273,7 @@ private slots:
     // everything, but its flush stalls (a slow share): its temporary looks
     // two minutes old when the second starts and finishes. Both finish, and
     // the file is whole: the one renamed last.
-    void twoExportsToOneNameBothFinish_data()
-    {
-        addWays();
-        for (const QString& way : kTemporaryWays)
-            QTest::newRow(qPrintable(way)) << way;
-    }
+    void twoExportsToOneNameBothFinish_data() { AddWayRows(); }
     void twoExportsToOneNameBothFinish()
     {
         QFETCH(QString, way);

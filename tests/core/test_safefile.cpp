@@ -129,12 +129,7 @@ private slots:
     // the old file whole under its name. An unnamed temporary leaves nothing
     // else; a named one leaves one "<name>.~varlendo-tmp.XXXXXX", the form
     // the next write of the file clears away once it is old.
-    void stoppedWriteLeavesTheOldFile_data()
-    {
-        QTest::addColumn<QString>("way");
-        for (const QString& way : kTemporaryWays)
-            QTest::newRow(qPrintable(way)) << way;
-    }
+    void stoppedWriteLeavesTheOldFile_data() { AddWayRows(); }
     void stoppedWriteLeavesTheOldFile()
     {
         QFETCH(QString, way);
@@ -165,12 +160,7 @@ private slots:
     // and commits, with a killed write's leftover of the same age beside it.
     // The other write removes the leftover only: the slow write still holds
     // its temporary, and renames it over the other's file in the end.
-    void aSlowWriteIsNoLeftover_data()
-    {
-        QTest::addColumn<QString>("way");
-        for (const QString& way : kTemporaryWays)
-            QTest::newRow(qPrintable(way)) << way;
-    }
+    void aSlowWriteIsNoLeftover_data() { AddWayRows(); }
     void aSlowWriteIsNoLeftover()
     {
         QFETCH(QString, way);

@@ -3,14 +3,22 @@
 // see every name, dangling links included.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStringList>
 #include <QTest>
+#include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "TestSupport.h"
 #include "core/SafeFile.h"
 
 // The writer's three ways: an unnamed temporary named only when complete,
@@ -65,4 +73,39 @@ inline bool SetAge(const QString& path, qint64 seconds)
     times[0].tv_sec -= time_t(seconds);
     times[1] = times[0];
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Child mode "--stopped-write PATH WAY" of a test program: a write of the
+// file, complete but for its commit, when the program is stopped dead. It
+// goes with the test process, should that end first.
+[[noreturn]] inline void StoppedWrite(const QString& path, const QString& way)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ChooseTemporaries(way);
+    SafeFileWriter w(path);
+    w.write(QByteArray(100000, 'x'));
+    std::printf("written\n");
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
+// The temporary a write of `path` on the named way leaves when killed before
+// its commit (through the test program's own "--stopped-write" mode), or
+// empty when it left none or more than one.
+inline QString LeftoverOfAKilledWrite(const QString& path)
+{
+    const QString folder = QFileInfo(path).path();
+    const QStringList before = NamesIn(folder);
+    QProcess writer;
+    writer.start(QCoreApplication::applicationFilePath(), {"--stopped-write", path, kTemporaryWays.at(1)});
+    if (!writer.waitForReadyRead(kEventWaitMs) || writer.readLine() != "written\n")
+        return QString();
+    writer.kill();
+    writer.waitForFinished(kEventWaitMs);
+    QStringList left;
+    for (const QString& n : NamesIn(folder))
+        if (!before.contains(n))
+            left << n;
+    return left.size() == 1 ? left.first() : QString();
 }

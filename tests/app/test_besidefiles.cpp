@@ -74,24 +74,6 @@ QByteArray startingContent(const QString& name)
     return "<table><tr><td>vecchio foglio</td></tr></table>";
 }
 
-// A write of that file killed dead before its rename, by a child on the
-// named way: what it left beside the file (one name), or empty.
-QString leftoverOfAKilledWrite(const TestEnv& env, const QString& name)
-{
-    const QStringList before = NamesIn(env.folder());
-    QProcess writer;
-    writer.start(QCoreApplication::applicationFilePath(), {"--stopped-write", env.file(name)});
-    if (!writer.waitForReadyRead(kEventWaitMs) || writer.readLine() != "written\n")
-        return QString();
-    writer.kill();
-    writer.waitForFinished(kEventWaitMs);
-    QStringList left;
-    for (const QString& n : NamesIn(env.folder()))
-        if (!before.contains(n))
-            left << n;
-    return left.size() == 1 ? left.first() : QString();
-}
-
 // Writes the file as a user makes the program write it, and checks the
 // write succeeded: the office typed on the protocol card, kept when the card
 // is left; a password change; the client export.
@@ -190,13 +172,13 @@ private slots:
         QVERIFY(SetAge(env.file(name), 7200));
 
         // Leftovers of killed writes of this file and of another one.
-        const QString old = leftoverOfAKilledWrite(env, name);
-        const QString fresh = leftoverOfAKilledWrite(env, name);
-        const QString past = leftoverOfAKilledWrite(env, name);
-        const QString recent = leftoverOfAKilledWrite(env, name);
+        const QString old = LeftoverOfAKilledWrite(env.file(name));
+        const QString fresh = LeftoverOfAKilledWrite(env.file(name));
+        const QString past = LeftoverOfAKilledWrite(env.file(name));
+        const QString recent = LeftoverOfAKilledWrite(env.file(name));
         const QString other = name == kSettings ? kExport : kSettings;
         env.writeFile(other, startingContent(other));
-        const QString othersOld = leftoverOfAKilledWrite(env, other);
+        const QString othersOld = LeftoverOfAKilledWrite(env.file(other));
         QVERIFY(!old.isEmpty() && !fresh.isEmpty() && !past.isEmpty() && !recent.isEmpty() && !othersOld.isEmpty());
         QVERIFY(SetAge(env.file(old), 3600));
         QVERIFY(SetAge(env.file(othersOld), 3600));
@@ -413,19 +395,6 @@ namespace {
 
 // Child modes. Each goes with the test process, should that end first.
 
-// A write of the file on the named way, complete but for its commit, when
-// the program is stopped dead.
-int stoppedWrite(const QString& path)
-{
-    FileFaults::refuseUnnamedTemporaries();
-    SafeFileWriter w(path);
-    w.write(QByteArray(100000, 'x'));
-    std::printf("written\n");
-    std::fflush(stdout);
-    for (;;)
-        ::pause();
-}
-
 // An export whose flush, once its temporary has a name, ends only when told to.
 int slowExport(const QString& path, const QString& way)
 {
@@ -496,9 +465,9 @@ int main(int argc, char** argv)
     const auto arg = [&](int i) { return QString::fromLocal8Bit(argv[i]); };
     if (mode == "--stopped-write" || mode == "--slow-export" || mode == "--as-user")
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (mode == "--stopped-write" && argc == 3) {
+    if (mode == "--stopped-write" && argc == 4) {
         QCoreApplication app(argc, argv);
-        return stoppedWrite(arg(2));
+        StoppedWrite(arg(2), arg(3));
     }
     if (mode == "--slow-export" && argc == 4) {
         QCoreApplication app(argc, argv);

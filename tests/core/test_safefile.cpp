@@ -172,17 +172,8 @@ private slots:
         QByteArray othersFile;
         FileFaults::holdBeforeRename([&](const QByteArray& temporary) {
             slowTemporary = QFile::decodeName(temporary);
-            const QStringList before = NamesIn(env.folder());
-            QProcess killed;
-            killed.start(QCoreApplication::applicationFilePath(), {"--stopped-write", path, kTemporaryWays.at(1)});
-            if (!killed.waitForReadyRead(kEventWaitMs) || killed.readLine() != "written\n")
-                return;
-            killed.kill();
-            killed.waitForFinished(kEventWaitMs);
-            for (const QString& n : NamesIn(env.folder()))
-                if (!before.contains(n))
-                    leftover = n;
-            if (!SetAge(env.file(slowTemporary), 120) || !SetAge(env.file(leftover), 120))
+            leftover = LeftoverOfAKilledWrite(path);
+            if (leftover.isEmpty() || !SetAge(env.file(slowTemporary), 120) || !SetAge(env.file(leftover), 120))
                 return;
             WriteFileSafely(path, "dell'altra postazione");
             othersFile = BytesOf(path);
@@ -242,13 +233,7 @@ int main(int argc, char** argv)
     // program is stopped dead.
     if (argc == 4 && QByteArray(argv[1]) == "--stopped-write") {
         QCoreApplication app(argc, argv);
-        ChooseTemporaries(QString::fromLocal8Bit(argv[3]));
-        SafeFileWriter w(QString::fromLocal8Bit(argv[2]));
-        w.write(QByteArray(100000, 'x'));
-        std::printf("written\n");
-        std::fflush(stdout);
-        for (;;)
-            ::pause();
+        StoppedWrite(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     QApplication app(argc, argv);
     TestSafeFile t;

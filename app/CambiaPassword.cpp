@@ -73,6 +73,14 @@ QString TfrmCambiaPassword::FailureMessage()
         "Si consiglia di reinstallare il software.");
 }
 
+// Another workstation is changing the password right now: nothing was
+// written, and what was typed stays for another try.
+QString TfrmCambiaPassword::BusyMessage()
+{
+    return QStringLiteral(
+        "Attenzione: il file della password \u00E8 in uso da un'altra postazione. Riprovare tra qualche istante.");
+}
+
 void TfrmCambiaPassword::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
@@ -131,6 +139,9 @@ void TfrmCambiaPassword::cmdOKClick()
         ui->txtPasswordNew->clear();
         ui->txtConferma->clear();
         ui->txtPasswordNew->setFocus(Qt::OtherFocusReason);
+        return;
+    case PasswordStore::Change::Busy:
+        msgPlain(BusyMessage(), this);
         return;
     case PasswordStore::Change::Done:
         break;

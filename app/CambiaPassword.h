@@ -25,6 +25,7 @@ public:
     static QString UnacceptableMessage();
     static QString DoneMessage();
     static QString FailureMessage();
+    static QString BusyMessage();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -170,16 +170,35 @@ Change ChangePassword(const QString& path, const QString& oldTyped, const QStrin
                       const QString& confirmTyped)
 {
     requireFile(path);
-    IniFile ini = readPasswordFile(path);
-    const QString stored = ini.read(latin(kSection), latin(kKey), QString());
-    if (!Matches(stored, oldTyped))
+    // First checked on a plain read, and the new password hashed, before the
+    // lock is asked for: a refused change never locks the file, and the lock
+    // is held only to read the file again and write it, not for the slow
+    // hashing.
+    const QString seen = readPasswordFile(path).read(latin(kSection), latin(kKey), QString());
+    if (!Matches(seen, oldTyped))
         return Change::OldWrong;
     if (Trim(newTyped) != Trim(confirmTyped))
         return Change::NotConfirmed;
     if (!IsAcceptable(newTyped))
         return Change::Unacceptable;
-    ini.write(latin(kSection), latin(kKey), Trim(Hash(newTyped)));
-    WriteFileSafely(path, ini.writtenForm());
+    const QString hash = Trim(Hash(newTyped));
+    struct ChangedMeanwhile {};
+    try {
+        IniFile::update(path, [&](IniFile& ini) {
+            // Another workstation may have changed the password since: then
+            // the old password is checked again, against what it wrote.
+            const QString stored = ini.read(latin(kSection), latin(kKey), QString());
+            if (stored != seen && !Matches(stored, oldTyped))
+                throw ChangedMeanwhile();
+            ini.write(latin(kSection), latin(kKey), hash);
+        });
+    } catch (const ChangedMeanwhile&) {
+        return Change::OldWrong;
+    } catch (const IniBusyError&) {
+        return Change::Busy;
+    } catch (const IniReadError& e) {
+        throw PasswordError(e.what());
+    }
     return Change::Done;
 }
 

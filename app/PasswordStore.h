@@ -57,10 +57,14 @@ enum class Change {
     OldWrong,      // the old password does not match: nothing written
     NotConfirmed,  // new and confirmation differ: nothing written
     Unacceptable,  // too long or with characters beyond code 255: nothing written
+    Busy,          // another workstation kept the file locked for the whole wait: nothing written
 };
 // Checks the old password, then the confirmation (exact, letter case
 // included), then the limits, and only then rewrites the file with the hash
-// of the new password. Throws on a missing file and on reading,
+// of the new password. The old password that counts is the one in the file
+// when the new one is written: the two go under one lock of the file, so of
+// two changes at once from the same old password the second finds the
+// first's and is refused. Throws on a missing file and on reading,
 // deciphering, hashing or writing failures; a failed write leaves the old
 // file whole.
 Change ChangePassword(const QString& path, const QString& oldTyped, const QString& newTyped,

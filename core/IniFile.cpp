@@ -35,7 +35,13 @@ int openNoWait(const QByteArray& native, int flags)
 
 struct FdCloser {
     int fd;
-    ~FdCloser() { ::close(fd); }
+    ~FdCloser() { close(); }
+    void close()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
 };
 
 // A file an update created and could not write is not left behind empty:
@@ -149,8 +155,14 @@ void IniFile::update(const QString& path, const std::function<void(IniFile&)>& c
         struct stat locked {};
         if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode))
             throw IniReadError("not a regular file");
-        if (!FileLock::lockWhole(fd, F_WRLCK, deadline))
-            throw FileWriteError("settings file locked elsewhere");
+        switch (FileLock::tryLockWhole(fd, F_WRLCK, deadline)) {
+        case FileLock::Lock::Taken:
+            break;
+        case FileLock::Lock::Busy:
+            throw IniBusyError("settings file locked elsewhere");
+        case FileLock::Lock::Failed:
+            throw FileWriteError("settings file cannot be locked");
+        }
         // The workstation that held the lock may have put a new file in
         // place meanwhile; the lock taken is then on the old one, which
         // nobody reads any more. Start again on the file now there.
@@ -158,7 +170,7 @@ void IniFile::update(const QString& path, const std::function<void(IniFile&)>& c
         if (::lstat(native.constData(), &current) != 0 || current.st_dev != locked.st_dev
             || current.st_ino != locked.st_ino) {
             if (SteadyClock::now() >= deadline)
-                throw FileWriteError("settings file locked elsewhere");
+                throw IniBusyError("settings file locked elsewhere");
             continue;
         }
         try {
@@ -166,10 +178,12 @@ void IniFile::update(const QString& path, const std::function<void(IniFile&)>& c
             ini.m_path = path;
             ini.parse(readCapped(fd));
             change(ini);
-            // Renamed over the locked file; the lock goes only once the new file is in place.
-            ini.release();
+            // Renamed over the locked file. The lock goes once the new file
+            // is in place, and no later: not after the folder's flush, which
+            // a workstation waiting for it has no need to wait for.
+            ini.writeOut([&closer] { closer.close(); });
         } catch (...) {
-            removeIfStillEmpty(native, fd, created);
+            removeIfStillEmpty(native, closer.fd, created);
             throw;
         }
         return;
@@ -302,9 +316,16 @@ QByteArray IniFile::writtenForm() const
 
 void IniFile::release()
 {
+    writeOut({});
+}
+
+void IniFile::writeOut(const std::function<void()>& renamed) const
+{
     const QByteArray bytes = writtenForm();
     // Never leave a file that would not be read back.
     if (bytes.size() > kMaxFileBytes)
         throw FileWriteError("settings would exceed the size read back");
-    WriteFileSafely(m_path, bytes);
+    SafeFileWriter w(m_path);
+    w.write(bytes);
+    w.commit(renamed);
 }

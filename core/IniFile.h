@@ -11,9 +11,18 @@
 #include <map>
 #include <stdexcept>
 
+#include "core/SafeFile.h"
+
 class IniReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Thrown by IniFile::update when another workstation kept the file locked
+// for the whole wait: nothing was written, and a later try may succeed.
+class IniBusyError : public FileWriteError {
+public:
+    using FileWriteError::FileWriteError;
 };
 
 class IniFile {
@@ -47,10 +56,13 @@ public:
     // exclusive fcntl lock on the file (waited for as the archives wait), the
     // current file is read as the constructor reads it, `change` edits the
     // image, and the whole file is written back through a temporary file
-    // before the lock is let go. A missing file is created (and removed
-    // again when the update fails); a symbolic link in its place is refused.
-    // Throws IniReadError when the file cannot be read and FileWriteError
-    // when it cannot be locked or written; the old file then stays as it was.
+    // before the lock is let go, as soon as the new file holds the name. A
+    // missing file is created (and removed again when the update fails); a
+    // symbolic link in its place is refused. `change` may throw to give up:
+    // nothing is written. Throws IniReadError when the file cannot be read,
+    // IniBusyError when it stays locked elsewhere for the whole wait and
+    // FileWriteError when it cannot be written; the old file then stays as
+    // it was.
     static void update(const QString& path, const std::function<void(IniFile&)>& change);
 
     // The bytes release() writes.
@@ -65,6 +77,8 @@ public:
 private:
     IniFile() = default;
     void parse(const QByteArray& bytes);
+    // release(), with `renamed` run once the new file holds the name.
+    void writeOut(const std::function<void()>& renamed) const;
 
     struct Line {
         bool entry = false;

@@ -19,6 +19,7 @@ int g_writesUntilStop = 0;  // 0: no planted stop
 qint64 g_keepBeforeStop = 0;
 
 std::function<void(const QByteArray&)> g_holdBeforeRename;
+std::function<void(const QByteArray&)> g_holdAfterRename;
 bool g_refuseUnnamed = false;  // tests: as on a share without unnamed temporaries
 // Where an open file can be reached by name to give it one; tests point it
 // elsewhere to stand for a system without /proc.
@@ -123,7 +124,7 @@ bool canBeNamed(int fd)
 }
 
 // A writer holds a write lock on its temporary from the moment it makes it
-// until the temporary holds the file's name: a lock of the open file itself
+// until the temporary holds the file's name, and no longer: a lock of the open file itself
 // (not of the process), which the kernel, or the server of a share, lets go
 // when the writer dies. Where the file system refuses locks the write goes
 // on without one, and its temporary is known only by its age.
@@ -231,6 +232,14 @@ void beforeRename(const QByteArray& temporary)
         hold(temporary);
 }
 
+void holdAfterRename(std::function<void(const QByteArray&)> hold) { g_holdAfterRename = std::move(hold); }
+
+void afterRename(const QByteArray& name)
+{
+    if (const auto hold = std::exchange(g_holdAfterRename, {}))
+        hold(name);
+}
+
 void reset()
 {
     g_writesUntilFailure = 0;
@@ -240,6 +249,7 @@ void reset()
     g_refuseUnnamed = false;
     g_procFds = kProcFds;
     g_holdBeforeRename = {};
+    g_holdAfterRename = {};
 }
 
 void stopDuringWrite(int n, qint64 keep)
@@ -372,7 +382,7 @@ void SafeFileWriter::write(const QByteArray& bytes)
     m_written += bytes.size();
 }
 
-void SafeFileWriter::commit()
+void SafeFileWriter::commit(const std::function<void()>& renamed)
 {
     FileFaults::beforeCommit();
     if (m_fd < 0)
@@ -400,10 +410,17 @@ void SafeFileWriter::commit()
     if (::renameat(m_folder, m_temp.constData(), m_folder, m_name.constData()) != 0)
         throw FileWriteError("rename failed");
     m_temp.clear();
+    // It is the file itself now, which no clean-up looks at: held any longer,
+    // its lock would keep another workstation's update of the file waiting
+    // for the folder's flush. Its content is already on disk (the flush
+    // above), so closing it can no longer fail the write.
+    ::close(m_fd);
+    m_fd = -1;
+    if (renamed)
+        renamed();
+    FileFaults::afterRename(m_name);
     // Makes the new name last through a power cut where the folder allows it.
     (void)::fsync(m_folder);
-    // Its content is already on disk (the flush above), so closing it
-    // can no longer fail the write.
     discard();
 }
 

@@ -32,6 +32,11 @@ void hideProcessFiles(const QByteArray& folder);
 // before the rename, runs `hold` with that name: a flush that took long.
 void holdBeforeRename(std::function<void(const QByteArray& temporary)> hold);
 void beforeRename(const QByteArray& temporary);
+// Test control: the next commit, once the new file holds its name and just
+// before the folder's flush, runs `hold` with that name: a folder flush that
+// took long.
+void holdAfterRename(std::function<void(const QByteArray& name)> hold);
+void afterRename(const QByteArray& name);
 void reset();
 
 // Stands for the program stopping dead (power cut, kill -9) in the middle of
@@ -64,7 +69,8 @@ void IgnoreFileSizeSignal();
 // user may set them; a new file gets 0666 less the umask. A writer destroyed
 // before its commit removes its temporary and leaves the old file as it was.
 // The writer holds a lock on its temporary until the rename, so however
-// long a write takes, no other writer takes its temporary for a leftover.
+// long a write takes, no other writer takes its temporary for a leftover;
+// it lets go at the rename, when the temporary has become the file itself.
 // Temporaries of that form that killed writes of the same file left behind
 // (held by nobody, and unchanged for over a minute) are removed when the
 // writer starts; nothing else beside the file is ever touched.
@@ -75,7 +81,10 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
     void write(const QByteArray& bytes);           // throws on failure
-    void commit();                                 // renames over the old file; throws on failure
+    // Renames over the old file, then flushes the folder; throws on failure.
+    // `renamed` runs once the new file holds the name, before the folder's
+    // flush: where a caller lets go of what it locked for the write.
+    void commit(const std::function<void()>& renamed = {});
 private:
     void discard();
 

@@ -1,8 +1,13 @@
 #!/bin/sh
 # Installs what building, running and testing Varlendo needs (Debian, as root).
-# Extra package names may be given as arguments. Only what is missing is
-# installed: with every package present the package manager is not run at
-# all, so a second run needs neither the network nor root.
+# Extra package names may be given as arguments; "a|b" names alternatives,
+# any one of which will do: when one is installed nothing is asked for, and
+# otherwise the first that installs without removing anything is chosen
+# (LibreOffice: the desktop packages and the no-GUI ones exclude each other).
+# Only what is missing is installed: with every package present the package
+# manager is not run at all, so a second run needs neither the network nor
+# root. Nothing the machine has is ever removed: a conflict stops the
+# installation with the package manager's own message.
 set -eu
 packages="build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
@@ -11,14 +16,37 @@ packages="build-essential cmake ninja-build pkg-config
   fonts-dejavu-core fonts-liberation2 fontconfig
   xdg-utils poppler-utils binutils
   clang libclang-rt-14-dev libsqlite3-dev sqlite3 $*"
+installed() {
+  [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true)" = "installed" ]
+}
 missing=""
+choices=""
 for p in $packages; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-  [ "$status" = "installed" ] || missing="$missing $p"
+  case "$p" in
+  *"|"*)
+    found=""
+    for alternative in $(echo "$p" | tr '|' ' '); do
+      ! installed "$alternative" || found=yes
+    done
+    [ -n "$found" ] || choices="$choices $p"
+    ;;
+  *) installed "$p" || missing="$missing $p" ;;
+  esac
 done
-[ -n "$missing" ] || exit 0
-echo "Installing:$missing"
+[ -n "$missing$choices" ] || exit 0
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
+for p in $choices; do
+  chosen=""
+  for alternative in $(echo "$p" | tr '|' ' '); do
+    if apt-get -s -qq install --no-remove --no-install-recommends "$alternative" >/dev/null 2>&1; then
+      chosen=$alternative
+      break
+    fi
+  done
+  # None would install cleanly: the first one, so the package manager says why.
+  missing="$missing ${chosen:-${p%%|*}}"
+done
+echo "Installing:$missing"
 # shellcheck disable=SC2086
-apt-get install -y --no-install-recommends $missing
+apt-get install -y --no-remove --no-install-recommends $missing

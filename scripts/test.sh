@@ -7,7 +7,9 @@
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-"$here/scripts/deps.sh" libreoffice-calc-nogui
+# Any LibreOffice with Calc will do (the tests need only its soffice): a
+# desktop keeps its own, and a machine without one gets the no-GUI packages.
+"$here/scripts/deps.sh" "libreoffice-calc-nogui|libreoffice-calc"
 suite() {
   folder=$1
   shift

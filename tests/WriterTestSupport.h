@@ -12,6 +12,7 @@
 #include <QTest>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -108,4 +109,34 @@ inline QString LeftoverOfAKilledWrite(const QString& path)
         if (!before.contains(n))
             left << n;
     return left.size() == 1 ? left.first() : QString();
+}
+
+// In a child process standing for another workstation: the next commit of
+// the file writer says "flushing" just before its rename (a slow flush of the
+// file) and waits for the line "rename", then says "renamed" once the new
+// file holds the name, just before the folder's flush (a slow flush of the
+// folder), and waits for "finish". Any other line, or the end of the input,
+// stops the child dead.
+inline void HoldTheNextCommit()
+{
+    const auto sayAndAwait = [](const char* said, const char* awaited) {
+        std::printf("%s\n", said);
+        std::fflush(stdout);
+        char line[32] = {};
+        const size_t size = std::strlen(awaited);
+        if (!std::fgets(line, sizeof line, stdin) || std::strncmp(line, awaited, size) != 0 || line[size] != '\n')
+            std::_Exit(2);
+    };
+    FileFaults::holdBeforeRename([=](const QByteArray&) { sayAndAwait("flushing", "rename"); });
+    FileFaults::holdAfterRename([=](const QByteArray&) { sayAndAwait("renamed", "finish"); });
+}
+
+// The next line a child says, waited for as long as a test waits; empty when
+// it says nothing more.
+inline QByteArray NextLine(QProcess& child)
+{
+    while (!child.canReadLine())
+        if (!child.waitForReadyRead(kEventWaitMs))
+            return QByteArray();
+    return child.readLine();
 }

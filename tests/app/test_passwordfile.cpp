@@ -1,6 +1,8 @@
 // The scrambler of older password files, the INI text form and the password
 // store that reads and writes the password file.
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
@@ -10,11 +12,13 @@
 
 #include "TestSupport.h"
 #include "VarlendoConfig.h"
+#include "WriterTestSupport.h"
 #include "app/Crypt.h"
 #include "app/HelpTexts.h"
 #include "clients/ClientHelp.h"
 #include "core/IniFile.h"
 #include "app/PasswordStore.h"
+#include "core/FileLock.h"
 #include "core/SafeFile.h"
 #include "core/TextRoutines.h"
 
@@ -53,6 +57,19 @@ QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Child mode: another workstation's password change, held before its rename
+// and after it (see HoldTheNextCommit). Exits with the outcome.
+int heldChange(const QString& path, const QString& from, const QString& to)
+{
+    HoldTheNextCommit();
+    try {
+        return int(PasswordStore::ChangePassword(path, from, to, to));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 100;
+    }
 }
 
 }  // namespace
@@ -224,6 +241,64 @@ private slots:
         QVERIFY(!PasswordStore::IsAcceptable(QStringLiteral("   ")));
     }
 
+    // Two workstations change the password from the same old one at once, the
+    // first held before its rename (a slow flush on a share). The second never
+    // hears success: it waits for the first's lock and is checked against
+    // what the first wrote (when the first finishes within the wait), or is
+    // told the file is in use (when the first holds on). Either way the
+    // first's new password opens, and neither the old one nor the second's.
+    // Should the first take longer than the whole wait to finish when let go
+    // (a machine busy beyond reason), the meeting is held again.
+    void twoChangesAtOnce_data()
+    {
+        QTest::addColumn<bool>("firstFinishes");  // within the second's wait
+        QTest::newRow("the first finishes while the second waits") << true;
+        QTest::newRow("the first holds on past the second's wait") << false;
+    }
+    void twoChangesAtOnce()
+    {
+        QFETCH(bool, firstFinishes);
+        TestEnv env;
+        const QString path = env.file("unins000.dll");
+        QElapsedTimer patience;
+        patience.start();
+        for (;;) {
+            QFile::remove(path);
+            QVERIFY(PasswordStore::WriteInitialFile(path, QStringLiteral("segreto")));
+            QProcess first;
+            first.start(QCoreApplication::applicationFilePath(), {"--held-change", path, "segreto", "prima"});
+            QCOMPARE(NextLine(first), QByteArray("flushing\n"));
+            int busy = 0;
+            const auto letItFinish = [&] {
+                first.write("rename\nfinish\n");
+                first.waitForBytesWritten(kEventWaitMs);
+            };
+            FileLock::setBusyObserver([&] {
+                if (busy++ == 0 && firstFinishes)
+                    letItFinish();
+            });
+            const auto second = PasswordStore::ChangePassword(path, QStringLiteral("segreto"),
+                                                              QStringLiteral("seconda"), QStringLiteral("seconda"));
+            FileLock::setBusyObserver({});
+            if (!firstFinishes)
+                letItFinish();
+            first.closeWriteChannel();
+            QVERIFY(first.waitForFinished(kEventWaitMs));
+            QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(first.exitCode(), int(PasswordStore::Change::Done));
+            QVERIFY(busy > 0);  // the second met the first's lock
+            QVERIFY(PasswordStore::Check(path, QStringLiteral("prima")));
+            QVERIFY(!PasswordStore::Check(path, QStringLiteral("seconda")));
+            QVERIFY(!PasswordStore::Check(path, QStringLiteral("segreto")));
+            if (firstFinishes && second == PasswordStore::Change::OldWrong)
+                return;
+            QCOMPARE(int(second), int(PasswordStore::Change::Busy));
+            if (!firstFinishes)
+                return;
+            QVERIFY2(patience.elapsed() < kEventWaitMs, "the first change never finished in time");
+        }
+    }
+
     void initialFileIsWrittenOnce()
     {
         TestEnv env;
@@ -278,5 +353,16 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPasswordFile)
+int main(int argc, char** argv)
+{
+    if (argc == 5 && QByteArray(argv[1]) == "--held-change") {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        QCoreApplication app(argc, argv);
+        return heldChange(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                          QString::fromLocal8Bit(argv[4]));
+    }
+    QApplication app(argc, argv);
+    TestPasswordFile t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "test_passwordfile.moc"

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "VarlendoConfig.h"
@@ -361,6 +363,39 @@ private slots:
         QVERIFY(!now.contains("NUOVA"));
         QVERIFY(!p.opens(QStringLiteral("per\u00F2")));
         QVERIFY(p.opens(QStringLiteral("nuova parola")));
+    }
+
+    // Another workstation holds the password file's lock for longer than the
+    // change waits: the change says so, writes nothing and keeps what was
+    // typed; once the other lets go, OK again changes the password.
+    void aChangeWhileTheFileIsInUse()
+    {
+        Program p;
+        p.setPassword(QStringLiteral("vecchia"));
+        const QByteArray before = p.file();
+        // A lock of an open file meets the change's lock even in this process.
+        const int other = ::open(QFile::encodeName(p.path()).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(other >= 0);
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        QCOMPARE(::fcntl(other, F_OFD_SETLK, &whole), 0);
+        p.change(QStringLiteral("vecchia"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+        ::close(other);
+        QCOMPARE(p.env.messages.shown.size(), 1);
+        QCOMPARE(p.env.messages.lastKind(), Messages::Plain);
+        QCOMPARE(p.env.messages.lastText(),
+                 QStringLiteral("Attenzione: il file della password \u00E8 in uso da un'altra postazione. "
+                                "Riprovare tra qualche istante."));
+        QCOMPARE(p.file(), before);
+        QVERIFY(frmCambiaPassword->isVisible());
+        QCOMPARE(edit(frmCambiaPassword, "txtPasswordOld")->text(), QStringLiteral("vecchia"));
+        QCOMPARE(edit(frmCambiaPassword, "txtConferma")->text(), QStringLiteral("nuova"));
+        p.env.messages.clear();
+        QTest::mouseClick(button(frmCambiaPassword, "cmdOK"), Qt::LeftButton);
+        QCOMPARE(p.env.messages.lastText(), TfrmCambiaPassword::DoneMessage());
+        QVERIFY(!p.opens(QStringLiteral("vecchia")));
+        QVERIFY(p.opens(QStringLiteral("nuova")));
     }
 
     void failedWriteKeepsOldFile()

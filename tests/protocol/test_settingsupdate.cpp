@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,21 @@ int changeUnderLock(const QString& path, const QByteArray& how)
     std::printf("changed\n");
     std::fflush(stdout);
     ::close(fd);  // lets go of the lock
+    return 0;
+}
+
+// Child mode: another workstation's change of the office, held before its
+// rename and after it (see HoldTheNextCommit).
+int heldUpdate(const QString& path, const QString& way)
+{
+    ChooseTemporaries(way);
+    HoldTheNextCommit();
+    try {
+        WriteOfficeOperator(path, {QStringLiteral("Dal figlio"), QStringLiteral("Operatore")});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 3;
+    }
     return 0;
 }
 
@@ -141,6 +157,79 @@ private slots:
         }
     }
 
+    // Another workstation's settings update has put its new file in place and
+    // is flushing the folder, which takes long on a slow share. An update here
+    // meanwhile goes through at once and keeps what the other wrote, whether
+    // it started after the other's rename (on the new file) or was already
+    // waiting for the old file's lock: neither of the other's locks outlasts
+    // the rename. The other stays held after its rename until this update has
+    // ended, so a lock kept through the folder's flush would make it fail.
+    // Should the other take longer than the whole wait to rename (a machine
+    // busy beyond reason), the waiting update fails, writing nothing, and
+    // the meeting is held again.
+    void anUpdateDuringTheOthersFolderFlush_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("waiting");  // since before the other's rename
+        for (const QString& way : kTemporaryWays) {
+            QTest::newRow(qPrintable(way + QStringLiteral(", started after the rename"))) << way << false;
+            QTest::newRow(qPrintable(way + QStringLiteral(", waiting since before the rename"))) << way << true;
+        }
+    }
+    void anUpdateDuringTheOthersFolderFlush()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, waiting);
+        TestEnv env;
+        const QString path = env.file("Varlendo.ini");
+        QElapsedTimer patience;
+        patience.start();
+        for (;;) {
+            env.writeFile("Varlendo.ini", kSettings);
+            QProcess other;
+            other.start(QCoreApplication::applicationFilePath(), {"--held-update", path, way});
+            QCOMPARE(NextLine(other), QByteArray("flushing\n"));
+            bool renamed = false;
+            const auto letItRename = [&] {
+                other.write("rename\n");
+                renamed = NextLine(other) == "renamed\n";
+            };
+            int busy = 0;
+            FileLock::setBusyObserver([&] {
+                if (busy++ == 0 && waiting)
+                    letItRename();
+            });
+            if (!waiting)
+                letItRename();
+            bool written = true;
+            try {
+                WriteNumbering(path, QStringLiteral("9"), false);
+            } catch (const IniBusyError&) {
+                written = false;
+            }
+            FileLock::setBusyObserver({});
+            other.write("finish\n");
+            other.closeWriteChannel();
+            QVERIFY(other.waitForFinished(kEventWaitMs));
+            QCOMPARE(other.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(other.exitCode(), 0);
+            // Every phase met: the other had renamed, and this update waited
+            // for its lock only when it started before the rename.
+            QVERIFY(renamed);
+            if (waiting)
+                QVERIFY(busy > 0);
+            if (written) {
+                QCOMPARE(ReadOfficeOperator(path).office, QString("Dal figlio"));
+                QCOMPARE(ReadNumbering(path).start, QString("9"));
+                QCOMPARE(NamesIn(env.folder()), QStringList{"Varlendo.ini"});
+                return;
+            }
+            QVERIFY2(waiting, "an update after the other's rename waited for its folder flush");
+            QCOMPARE(ReadNumbering(path).start, QString("3"));
+            QVERIFY2(patience.elapsed() < kEventWaitMs, "no update went through while the other was past its rename");
+        }
+    }
+
     // In a folder without the settings file, a change creates it, whole,
     // however the writer makes its temporary (also where /proc is missing);
     // a change that fails leaves no empty file behind. It removes only the
@@ -218,6 +307,11 @@ int main(int argc, char** argv)
     if (argc == 4 && QByteArray(argv[1]) == "--change-under-lock") {
         QCoreApplication app(argc, argv);
         return changeUnderLock(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]));
+    }
+    if (argc == 4 && QByteArray(argv[1]) == "--held-update") {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        QCoreApplication app(argc, argv);
+        return heldUpdate(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     QApplication app(argc, argv);
     TestSettingsUpdate t;

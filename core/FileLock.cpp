@@ -41,9 +41,4 @@ Lock tryLockWhole(int fd, short type, SteadyClock::time_point deadline)
     }
 }
 
-bool lockWhole(int fd, short type, SteadyClock::time_point deadline)
-{
-    return tryLockWhole(fd, type, deadline) == Lock::Taken;
-}
-
 }  // namespace FileLock

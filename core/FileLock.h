@@ -21,9 +21,6 @@ enum class Lock {
 // Sets a lock of `type` (F_RDLCK, F_WRLCK or F_UNLCK) on the whole file,
 // however it grows.
 Lock tryLockWhole(int fd, short type, SteadyClock::time_point deadline);
-// The same; false when it is still held elsewhere at the deadline, or the
-// file system refuses locks.
-bool lockWhole(int fd, short type, SteadyClock::time_point deadline);
 
 // Test control: called in the waiting thread each time a lock is found held
 // elsewhere, before the short wait, so a test knows for sure that a command

@@ -124,9 +124,9 @@ bool canBeNamed(int fd)
 }
 
 // A writer holds a write lock on its temporary from the moment it makes it
-// until the temporary holds the file's name, and no longer: a lock of the open file itself
-// (not of the process), which the kernel, or the server of a share, lets go
-// when the writer dies. Where the file system refuses locks the write goes
+// until the temporary holds the file's name, and no longer: a lock of the
+// open file itself (not of the process), which the kernel, or the server of
+// a share, lets go when the writer dies. Where the file system refuses locks the write goes
 // on without one, and its temporary is known only by its age.
 void holdWhileWriting(int fd)
 {

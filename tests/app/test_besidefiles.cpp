@@ -18,7 +18,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/prctl.h>
@@ -273,11 +272,11 @@ private slots:
         writeAsAUser(env, kExport);
         QVERIFY(BytesOf(env.file(kExport)).contains("Rossi"));
 
-        slow.write("finish\n");
+        slow.write("rename\nfinish\n");
         slow.closeWriteChannel();
         QVERIFY(slow.waitForFinished(kEventWaitMs));
         QCOMPARE(slow.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(slow.readAllStandardOutput(), QByteArray("finished\n"));
+        QCOMPARE(slow.readAllStandardOutput(), QByteArray("renamed\nfinished\n"));
         QCOMPARE(slow.exitCode(), kChildWrote);
         const QByteArray sheet = BytesOf(env.file(kExport));
         QVERIFY(sheet.contains("Lenta Ultima"));
@@ -395,17 +394,12 @@ namespace {
 
 // Child modes. Each goes with the test process, should that end first.
 
-// An export whose flush, once its temporary has a name, ends only when told to.
+// An export whose flush, once its temporary has a name, ends only when told
+// to (see HoldTheNextCommit).
 int slowExport(const QString& path, const QString& way)
 {
     ChooseTemporaries(way);
-    FileFaults::holdBeforeRename([](const QByteArray&) {
-        std::printf("flushing\n");
-        std::fflush(stdout);
-        char line[32] = {};
-        if (!std::fgets(line, sizeof line, stdin) || std::strcmp(line, "finish\n") != 0)
-            std::_Exit(2);
-    });
+    HoldTheNextCommit();
     try {
         SpreadsheetWriter sheet(path, QStringLiteral("Clienti"), {{QStringLiteral("Nominativo"), 200}});
         for (int i = 0; i < 20000; ++i)
